@@ -1,0 +1,94 @@
+// The text console of translate: an 80-column screen model with the DOS
+// text-mode rules, drawn on a terminal by difference, written as a readable
+// transcript when no terminal is there, or kept in memory for tests.
+//
+// All texts handed to the console are bytes in code page 437. Only 7 (bell),
+// 8 (backspace), 10 (line feed) and 13 (carriage return) act as controls;
+// every other code is a glyph, so no byte of a user's file can ever reach the
+// terminal as an escape sequence.
+//
+// Columns and lines count from 1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace platform {
+
+enum class ConsoleMode {
+  Memory,      // model only; input from ConsoleOptions::input, one answer per line
+  Terminal,    // model drawn with ECMA-48 sequences; keys read in raw mode
+  Transcript,  // plain text line by line; input read by lines
+};
+
+struct ConsoleOptions {
+  // Detect picks Terminal or Transcript from the file descriptors, TERM
+  // and the terminal's width; tests pass Memory.
+  bool detect = true;
+  ConsoleMode mode = ConsoleMode::Memory;
+  int in_fd = 0;
+  int out_fd = 1;
+  std::string input;  // Memory mode: the answers, one per line
+};
+
+struct Console;
+
+// Opens the console: sets the mode, the screen height and, on a terminal,
+// the handlers that restore the terminal on every way out.
+void console_open(Console& con, const ConsoleOptions& options);
+// Final flush; on a terminal resets attributes, leaves the text and the
+// cursor where the model has them and restores the terminal's mode.
+void console_close(Console& con);
+
+void con_clear(Console& con);      // clear the screen, cursor to 1,1
+void con_clear_eol(Console& con);  // clear from the cursor to the end of the line
+int con_col(const Console& con);
+int con_line(const Console& con);
+void con_goto(Console& con, int col, int line);
+void con_put(Console& con, uint8_t c);                 // one character (or control)
+void con_write(Console& con, std::string_view text);   // characters in order
+void con_writeln(Console& con, std::string_view text = {});  // text, CR, LF
+void con_write_number(Console& con, long value, int width);  // right-aligned
+void con_high(Console& con);    // high intensity on
+void con_normal(Console& con);  // back to the start-up attribute
+
+// Output written while progress is on (the progress number and bar) goes to
+// the model but is left out of the transcript.
+void con_progress(Console& con, bool on);
+
+// Call during long work: draws the changes when the last drawing is more
+// than a few tens of milliseconds ago. Cheap enough to call per byte.
+void con_tick(Console& con);
+void con_flush(Console& con);
+
+// One key without echo. A plain key gives its code page 437 code; a function
+// or cursor key gives 0, and the next call its PC scan code.
+int con_read_key(Console& con);
+// Drops the keys already waiting (on a terminal; batch input keeps its lines).
+void con_discard_keys(Console& con);
+// A typed line with echo through the model, ended by Enter, which moves the
+// cursor to the next line. Only the first 255 characters count. Code page 437.
+std::string con_read_line(Console& con);
+
+// At the end of input both reads throw platform::ProgramExit (exit.h) with
+// the exit code kEndOfInputExit and a bilingual message.
+inline constexpr int kEndOfInputExit = 4;
+
+// The console's state. Only the functions above touch it; tests read `screen`.
+struct Console {
+  ConsoleMode mode = ConsoleMode::Memory;
+  Screen screen;
+  // Implementation state (terminal, transcript, input) follows.
+  int in_fd = 0;
+  int out_fd = 1;
+  bool progress = false;
+  int pending_scan = -1;            // scan code waiting after a 0
+  std::string input;                // Memory/batch input not yet consumed
+  size_t input_pos = 0;
+};
+
+}  // namespace platform

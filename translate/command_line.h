@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "translate/translator.h"
+
+// args are the parameters without the program's own name.
+void ParseCommandLine(Translator& t, const std::vector<std::string>& args);
+[[noreturn]] void ShowUsage(Translator& t);
+bool FileExists(const std::string& name);

@@ -1,0 +1,56 @@
+// PhraseTable: the dictionary in memory. Side 1 is the phrase looked up in
+// this run, side 2 its translation. Phrase texts live end to end in two pools
+// of maxSize characters; each entry is a small fixed record in a bucket list
+// of 2001 buckets, newest first.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "translate/long_string.h"
+
+struct Translator;
+
+inline constexpr int kBuckets = 2001;
+
+struct TextPool {
+  uint16_t count = 0;                // characters in use, 0..maxSize
+  std::unique_ptr<uint8_t[]> chars;  // positions 1..maxSize (index 0 unused)
+};
+
+struct PairRef {
+  std::array<uint16_t, 3> length{};  // index 1 and 2: sides
+  std::array<uint16_t, 3> start{};   // index 1 and 2: first position in the side's pool
+};
+
+struct PhraseEntry {
+  int32_t next = -1;  // index into PhraseTable::entries, -1 at the end
+  PairRef ref;
+};
+
+struct PhraseTable {
+  std::array<int32_t, kBuckets> bucketHeads;  // -1 for an empty bucket
+  std::vector<PhraseEntry> entries;
+  TextPool pool1;
+  TextPool pool2;
+};
+
+// Allocates both pools and empties the buckets.
+void InitPhraseTable(PhraseTable& table);
+// Releases both pools.
+void ReleasePhraseTable(PhraseTable& table);
+
+uint16_t HashPhrase(const LongString& phrase);
+bool PhraseEquals(const LongString& a, const LongString& b);
+// Adds the pair unless side 1 already holds an equal phrase; FatalError 1 when
+// a pool would overflow.
+void AddPhrase(Translator& t, const LongString& phrase1, const LongString& phrase2);
+uint16_t BucketLength(const PhraseTable& table, uint16_t bucket);
+PairRef GetEntry(const PhraseTable& table, uint16_t n, uint16_t bucket);
+LongString EntryPhrase(const PhraseTable& table, const PairRef& ref, int side);
+PairRef StorePair(Translator& t, const LongString& phrase1, const LongString& phrase2);
+void AddBuiltinEntries(Translator& t);
+// Lookup in one walk of the bucket: the entry whose side 1 equals text, or null.
+const PhraseEntry* FindPhrase(const PhraseTable& table, const LongString& text);
