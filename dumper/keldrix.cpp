@@ -1,0 +1,111 @@
+#include "dumper/keldrix.h"
+
+#include <new>
+#include <unistd.h>
+
+#include "dumper/listing.h"
+#include "dumper/sprite_name.h"
+#include "sprite/runtime_error.h"
+#include "sprite/sprite_reader.h"
+
+namespace dumper {
+
+std::string_view get_error_message(std::uint8_t code) {
+  switch (code) {
+    case ERR_NONE: return "No Error";
+    case ERR_NOTENOUGHMEMORY: return "Not enough memory available on heap";
+    case ERR_FILEIO: return "I/O-error with file";
+    case ERR_NOSPRITE: return "No (or corrupted) sprite file";
+    case ERR_FILENOTFOUND: return "File doesn't exist!";
+    default: return "Unknown error";
+  }
+}
+
+std::string usage_text(std::string_view program) {
+  const std::string prog(program);
+  std::string t;
+  auto line = [&t](const std::string& s) { t += s + "\r\n"; };
+  line("");
+  line("Vornak, V1.10  -- sprite dumper of the MOBRIX tools, Linux edition");
+  line("Disassembles *.COD or *.LIB files into readable ASCII-text.");
+  line("");
+  line("Call Vornak in one of these forms:");
+  line("");
+  line(" " + prog + " sprite.ext     or");
+  line(" " + prog + " sprite.ext >sprite.TXT");
+  line("");
+  line("The first form will list the sprite's contents to the screen, while the second");
+  line("one will produce the ASCII-file sprite.TXT for further usage.");
+  return t;
+}
+
+namespace {
+
+// Walks the open file sprite by sprite and lists every sprite; sets ERROR
+// when the walk stops early. False when standard output failed.
+bool list_sprites(DumperState& s, int fd) {
+  std::uint8_t* buffer = s.BUFFER.get();
+  sprite::SpriteHeader header;
+  for (;;) {
+    sprite::HeaderOutcome outcome = sprite::read_header(fd, buffer, header);
+    if (outcome == sprite::HeaderOutcome::end_of_file) break;
+    if (outcome == sprite::HeaderOutcome::read_failure) {
+      s.ERROR = ERR_FILEIO;
+      break;
+    }
+    if (outcome == sprite::HeaderOutcome::not_a_sprite) {
+      s.ERROR = ERR_NOSPRITE;
+      break;
+    }
+    if (!sprite::read_sprite_data(fd, header, buffer)) {
+      s.ERROR = ERR_FILEIO;
+      break;
+    }
+    dump_sprite(s.out, buffer, s.SPRITENUMBER, s.FILENAME, s.BASENAME);
+    if (s.out.failed) return false;
+    ++s.SPRITENUMBER;
+  }
+  return true;
+}
+
+int finish(DumperState& s) {
+  if (!sprite::flush_output(s.out))
+    return sprite::report_runtime_error(sprite::RT_DISK_WRITE, "write of standard output");
+  return 0;
+}
+
+}  // namespace
+
+int run_keldrix(int argc, const char* const* argv, int out_fd) {
+  // The state holds the 64 KB output buffer: keep it off the stack.
+  std::unique_ptr<DumperState> state(new (std::nothrow) DumperState);
+  if (!state) return sprite::report_runtime_error(sprite::RT_HEAP_OVERFLOW, "allocation of the sprite buffer");
+  DumperState& s = *state;
+  s.out.fd = out_fd;
+  s.BUFFER.reset(new (std::nothrow) std::uint8_t[sprite::SPRITE_BUFFER_SIZE]);
+  if (!s.BUFFER) return sprite::report_runtime_error(sprite::RT_HEAP_OVERFLOW, "allocation of the sprite buffer");
+  s.ERROR = ERR_NONE;
+  if (argc >= 2) s.FILENAME = argv[1];
+
+  if (argc != 2 || s.FILENAME == "/?" || s.FILENAME == "-?") {
+    sprite::write_text(s.out, usage_text(argc >= 1 && argv[0] ? argv[0] : ""));
+    return finish(s);
+  }
+
+  s.BASENAME = sprite_basename(s.FILENAME);
+  int fd = s.FILENAME.empty() ? -1 : sprite::open_sprite_file(s.FILENAME.c_str());
+  if (fd < 0) {
+    s.ERROR = ERR_FILENOTFOUND;
+  } else {
+    s.SPRITENUMBER = 0;
+    bool written = list_sprites(s, fd);
+    ::close(fd);
+    if (!written)
+      return sprite::report_runtime_error(sprite::RT_DISK_WRITE, "write of standard output");
+    write_closing_lines(s.out);
+  }
+  if (s.ERROR != ERR_NONE) sprite::write_line(s.out, "*** Error: " + std::string(get_error_message(s.ERROR)));
+  return finish(s);
+}
+
+}  // namespace dumper

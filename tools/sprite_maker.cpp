@@ -1,0 +1,167 @@
+#include "tools/sprite_maker.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tools {
+
+namespace {
+
+constexpr std::uint32_t kHeader = 50;
+
+void put_word(Bytes& b, std::size_t at, std::uint16_t v) {
+  b[at] = static_cast<std::uint8_t>(v & 0xFF);
+  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+// A small xorshift generator: the same seed gives the same sprite.
+struct Random {
+  std::uint32_t state;
+  explicit Random(std::uint32_t seed) : state(seed * 2654435761u + 0x9E3779B9u) {
+    if (state == 0) state = 1;
+  }
+  std::uint32_t next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  }
+};
+
+// The boundary tables of the hero sprite (5 x 4).
+constexpr std::int16_t kHeroLeft[] = {4, 2, 1, 3};
+constexpr std::int16_t kHeroRight[] = {15, 17, 19, 16};
+constexpr std::int16_t kHeroTop[] = {-1, -1, 3, 2, 1, 0, 0, 1, 1, 0, 0, 0, 1, 2, 2, 3, 3, -1, -1, -1};
+constexpr std::int16_t kHeroBottom[] = {-1, -1, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 2, 2, -1, -1, -1};
+
+}  // namespace
+
+std::uint64_t sprite_size(std::uint32_t width, std::uint32_t height) {
+  std::uint64_t b = width, h = height;
+  return kHeader + 4 * h + 16 * b + 4 * b * h;
+}
+
+SpriteShape largest_shape() {
+  SpriteShape best;
+  std::uint64_t best_size = 0;
+  for (std::uint32_t b = 1; b < 4096; ++b) {
+    // 4H(1+B) <= 65535 - 50 - 16B
+    std::int64_t room = 65535 - 50 - 16 * static_cast<std::int64_t>(b);
+    if (room < 0) break;
+    std::uint32_t h = static_cast<std::uint32_t>(room / (4 * (1 + static_cast<std::int64_t>(b))));
+    std::uint64_t size = sprite_size(b, h);
+    if (size > best_size) {
+      best_size = size;
+      best.width = static_cast<std::uint16_t>(b);
+      best.height = static_cast<std::uint16_t>(h);
+    }
+  }
+  return best;
+}
+
+std::optional<Bytes> make_sprite(const SpriteShape& shape) {
+  const std::uint32_t B = shape.width, H = shape.height;
+  const std::uint64_t size = sprite_size(B, H);
+  if (size > 65535) return std::nullopt;
+  Bytes s(size, 0);
+  const std::uint16_t left = kHeader;
+  const std::uint16_t right = static_cast<std::uint16_t>(left + 2 * H);
+  const std::uint16_t top = static_cast<std::uint16_t>(right + 2 * H);
+  const std::uint16_t bottom = static_cast<std::uint16_t>(top + 8 * B);
+  const std::uint16_t plane0 = static_cast<std::uint16_t>(bottom + 8 * B);
+  for (int p = 0; p < 4; ++p) put_word(s, 2 * p, static_cast<std::uint16_t>(plane0 + p * B * H));
+  put_word(s, 8, static_cast<std::uint16_t>(B));
+  put_word(s, 10, static_cast<std::uint16_t>(H));
+  s[12] = 1;
+  s[13] = 2;
+  s[14] = 4;
+  s[15] = 8;
+  put_word(s, 16, static_cast<std::uint16_t>(size));
+  s[38] = 'Q';
+  s[39] = 'Z';
+  s[40] = 1;
+  s[41] = shape.modus;
+  put_word(s, 42, left);
+  put_word(s, 44, right);
+  put_word(s, 46, top);
+  put_word(s, 48, bottom);
+
+  if (shape.hero && B == 5 && H == 4) {
+    for (std::uint32_t i = 0; i < 4; ++i) {
+      put_word(s, left + 2 * i, static_cast<std::uint16_t>(kHeroLeft[i]));
+      put_word(s, right + 2 * i, static_cast<std::uint16_t>(kHeroRight[i]));
+    }
+    for (std::uint32_t i = 0; i < 20; ++i) {
+      put_word(s, top + 2 * i, static_cast<std::uint16_t>(kHeroTop[i]));
+      put_word(s, bottom + 2 * i, static_cast<std::uint16_t>(kHeroBottom[i]));
+    }
+    for (std::uint32_t p = 0; p < 4; ++p)
+      for (std::uint32_t k = 0; k < 20; ++k) s[plane0 + p * 20 + k] = static_cast<std::uint8_t>(100 + 7 * p + 5 * k);
+    return s;
+  }
+
+  // Table entries cover the whole signed range, negative values included;
+  // plane bytes the whole byte range.
+  Random rnd(shape.seed);
+  for (std::uint32_t at = left; at < plane0; at += 2) put_word(s, at, static_cast<std::uint16_t>(rnd.next()));
+  for (std::uint64_t at = plane0; at < size; ++at) s[at] = static_cast<std::uint8_t>(rnd.next() >> 8);
+  return s;
+}
+
+std::optional<std::vector<SpriteShape>> parse_shapes(const std::vector<std::string>& specs,
+                                                     std::uint32_t first_seed) {
+  std::vector<SpriteShape> shapes;
+  std::uint32_t seed = first_seed;
+  for (const std::string& spec : specs) {
+    std::string shape_text = spec;
+    unsigned long repeat = 1;
+    std::size_t star = spec.find('*');
+    if (star != std::string::npos) {
+      shape_text = spec.substr(0, star);
+      char* end = nullptr;
+      repeat = std::strtoul(spec.c_str() + star + 1, &end, 10);
+      if (*end != '\0' || star + 1 == spec.size() || repeat > 10000000) return std::nullopt;
+    }
+    SpriteShape shape;
+    if (shape_text == "hero") {
+      shape.width = 5;
+      shape.height = 4;
+      shape.hero = true;
+    } else if (shape_text == "max") {
+      shape = largest_shape();
+    } else {
+      unsigned w = 0, h = 0;
+      char tail = 0;
+      if (std::sscanf(shape_text.c_str(), "%ux%u%c", &w, &h, &tail) != 2 || w > 65535 || h > 65535)
+        return std::nullopt;
+      shape.width = static_cast<std::uint16_t>(w);
+      shape.height = static_cast<std::uint16_t>(h);
+    }
+    if (sprite_size(shape.width, shape.height) > 65535) return std::nullopt;
+    for (unsigned long i = 0; i < repeat; ++i) {
+      shape.seed = seed++;
+      shape.modus = shape.hero ? 0 : static_cast<std::uint8_t>(shape.seed % 4);
+      shapes.push_back(shape);
+    }
+  }
+  return shapes;
+}
+
+std::optional<Bytes> make_library(const std::vector<SpriteShape>& shapes) {
+  Bytes lib;
+  for (const SpriteShape& shape : shapes) {
+    std::optional<Bytes> s = make_sprite(shape);
+    if (!s) return std::nullopt;
+    lib.insert(lib.end(), s->begin(), s->end());
+  }
+  return lib;
+}
+
+bool write_file(const std::string& name, const Bytes& bytes) {
+  std::FILE* f = std::fopen(name.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace tools

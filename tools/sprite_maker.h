@@ -1,0 +1,44 @@
+// Makes well-formed sprites: header, the four boundary tables and the four
+// planes packed behind it in the order left, right, top, bottom, plane 0-3.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tools {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct SpriteShape {
+  std::uint16_t width = 0;   // B, in groups of 4 pixels
+  std::uint16_t height = 0;  // H, in lines
+  std::uint32_t seed = 0;    // picks the table and plane values
+  std::uint8_t modus = 0;
+  bool hero = false;         // the fixed hero sprite of the examples (5 x 4)
+};
+
+// Bytes a sprite of this shape takes, header included (may exceed 65535).
+std::uint64_t sprite_size(std::uint32_t width, std::uint32_t height);
+
+// The largest shape whose sprite still fits 65535 bytes.
+SpriteShape largest_shape();
+
+// The sprite's bytes; nothing when the shape does not fit 65535 bytes.
+std::optional<Bytes> make_sprite(const SpriteShape& shape);
+
+// Parses the shapes of a library: "hero", "BxH", "max", each optionally
+// followed by "*N" for N sprites of that shape ("3x2*10"). Every sprite
+// gets its own seed, counted through the library from first_seed.
+std::optional<std::vector<SpriteShape>> parse_shapes(const std::vector<std::string>& specs,
+                                                     std::uint32_t first_seed = 1);
+
+// The sprites of the shapes written one after another.
+std::optional<Bytes> make_library(const std::vector<SpriteShape>& shapes);
+
+// Writes bytes to a file; false on failure.
+bool write_file(const std::string& name, const Bytes& bytes);
+
+}  // namespace tools

@@ -1,0 +1,37 @@
+// spritegen: writes a sprite file or library made of sprites of the given
+// shapes, for examples, tests and benchmarks.
+//
+//   spritegen OUT SHAPE...
+//   SHAPE: hero | BxH | max, optionally *N for N sprites of that shape
+//
+// spritegen examples/HERO.LIB hero        the bundled example
+// spritegen big.LIB 'max*1000'            1000 sprites of the largest size
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/sprite_maker.h"
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr,
+                 "usage: %s OUT SHAPE...\n"
+                 "  SHAPE: hero | BxH | max, optionally followed by *N (N sprites)\n"
+                 "  B is the width in groups of 4 pixels, H the height in lines;\n"
+                 "  a sprite takes 50 + 4H + 16B + 4BH bytes, at most 65535.\n",
+                 argv[0]);
+    return 2;
+  }
+  std::vector<std::string> specs(argv + 2, argv + argc);
+  auto shapes = tools::parse_shapes(specs);
+  if (!shapes) {
+    std::fprintf(stderr, "%s: bad shape, or a sprite larger than 65535 bytes\n", argv[0]);
+    return 2;
+  }
+  auto lib = tools::make_library(*shapes);
+  if (!lib || !tools::write_file(argv[1], *lib)) {
+    std::fprintf(stderr, "%s: cannot write %s\n", argv[1], argv[1]);
+    return 1;
+  }
+  return 0;
+}
