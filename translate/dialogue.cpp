@@ -1,6 +1,142 @@
-// Placeholder until the entry dialogue is built.
+// The entry dialogue: shows the piece and the part that could not be
+// translated, asks what to translate into what, confirms and adds the pair.
+// In dummy mode the same screens appear and nothing is read.
 #include "translate/dialogue.h"
 
-void AskForEntry(Translator&, const LongString&) {}
-void ShowWordNumbers(Translator&, const LongString&) {}
-LongString AnswerToText(const std::string& answer) { return make_long_string(answer); }
+#include "translate/phrase_table.h"
+#include "translate/reemit.h"
+#include "translate/sentence.h"
+
+namespace {
+
+using platform::con_writeln;
+
+// Console texts in code page 437 (ä 0x84, ü 0x81, Ü 0x9A). A hex escape is
+// closed by splitting the literal where a hex digit follows it.
+constexpr const char* kWhile = "While translating...";
+constexpr const char* kWhileDe = "W\x84hrend der \x9A" "bersetzung von...";
+constexpr const char* kPart = "...the following part couldn't be translated";
+constexpr const char* kPartDe = "...konnte folgender Bestandteil davon nicht \x81" "bersetzt werden:";
+constexpr const char* kPlease = "Please enter an appropriate entry into the database!";
+constexpr const char* kPleaseDe = "Erg\x84nzen Sie bitte die Datenbasis um einen geeigneten Eintrag!";
+constexpr const char* kWhat = "Translate what (~ =shown part, <CR> = whole sentence):";
+constexpr const char* kWhatDe = "Was \x81" "bersetzen (~ =angezeigtes St\x81" "ck, <CR> = gesamter Kommentar):";
+constexpr const char* kThat = "Translate that to (<CR> = itself)";
+constexpr const char* kThatDe = "In was \x81" "bersetzen (<CR> = in sich selbst):";
+constexpr const char* kFrom = "FROM | VON :";
+constexpr const char* kTo = "TO   | NACH:";
+constexpr const char* kOkay = "Okay [Y/N]? | Stimmt das [J/N]? ";
+
+constexpr int kEnter = 13;
+
+// One answer: nothing is read in dummy mode (an empty line).
+std::string ReadAnswer(Translator& t) {
+  if (t.dummyMode) return {};
+  return platform::con_read_line(t.con);
+}
+
+// Shows text in high intensity through ShowText, then ends the line.
+void ShowBright(Translator& t, const LongString& text, uint16_t leading, uint16_t trailing) {
+  platform::con_high(t.con);
+  ShowText(t, text, leading, trailing);
+  platform::con_normal(t.con);
+  con_writeln(t.con);
+}
+
+// The confirmation: true for Y, J and Enter, false for N; any other key
+// writes the prompt again right behind the previous one.
+bool Confirmed(Translator& t) {
+  if (t.dummyMode) return true;
+  for (;;) {
+    platform::con_write(t.con, kOkay);
+    int key = platform::con_read_key(t.con);
+    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    if (key == 'Y' || key == 'J' || key == kEnter) return true;
+    if (key == 'N') return false;
+  }
+}
+
+}  // namespace
+
+LongString AnswerToText(const std::string& answer) {
+  LongString text;
+  size_t length = answer.size() < 255 ? answer.size() : 255;
+  if (length > static_cast<size_t>(maxSym)) length = maxSym;
+  text.length = static_cast<uint16_t>(length);
+  for (size_t i = 0; i < length; ++i) {
+    const auto c = static_cast<uint8_t>(answer[i]);
+    text.ch[i + 1] = IsSeparatorChar(c) ? ' ' : c;
+  }
+  return text;
+}
+
+void ShowWordNumbers(Translator& t, const LongString& text) {
+  platform::Console& con = t.con;
+  const int x0 = platform::con_col(con);
+  WordEnds wordEnds;
+  SplitWords(t, text, wordEnds);
+  const int n = wordEnds[0];
+  std::string digits;
+  int start = 1;
+  for (int k = 1; k <= n && wordEnds[k] + x0 + k - 1 < 80; ++k) {
+    digits.append(wordEnds[k] - start + 1, static_cast<char>('0' + k % 10));
+    start = wordEnds[k] + 1;
+  }
+  con_writeln(con, digits);
+  platform::con_goto(con, x0, platform::con_line(con));
+}
+
+void AskForEntry(Translator& t, const LongString& shownPart) {
+  platform::Console& con = t.con;
+  LongString from;
+  LongString to;
+  for (;;) {
+    con_writeln(con, kWhile);
+    con_writeln(con, kWhileDe);
+    con_writeln(con);
+    ShowBright(t, t.commentText, t.leadingBlanks, t.trailingBlanks);
+    con_writeln(con, kPart);
+    con_writeln(con, kPartDe);
+    con_writeln(con);
+    ShowWordNumbers(t, shownPart);
+    ShowBright(t, shownPart, 0, 0);
+    con_writeln(con, kPlease);
+    con_writeln(con, kPleaseDe);
+    con_writeln(con);
+    con_writeln(con, kWhat);
+    con_writeln(con, kWhatDe);
+
+    const std::string what = ReadAnswer(t);
+    if (what == "~") {
+      from = shownPart;
+    } else if (what.empty()) {
+      from = t.commentText;
+    } else {
+      from = AnswerToText(what);
+    }
+    con_writeln(con);
+
+    con_writeln(con, kThat);
+    con_writeln(con, kThatDe);
+    const std::string that = ReadAnswer(t);
+    if (that.empty()) {
+      to = from;
+    } else {
+      to = AnswerToText(that);
+    }
+
+    platform::con_clear(con);
+    con_writeln(con, kFrom);
+    con_writeln(con);
+    ShowBright(t, from, t.leadingBlanks, t.trailingBlanks);
+    con_writeln(con, kTo);
+    con_writeln(con);
+    ShowBright(t, to, t.leadingBlanks, t.trailingBlanks);
+
+    const bool yes = Confirmed(t);
+    con_writeln(con);
+    if (yes) break;
+  }
+  AddPhrase(t, from, to);
+  t.dictionaryChanged = true;
+}

@@ -13,3 +13,6 @@ void TranslateSentence(Translator& t, const LongString& text);
 void SplitWords(Translator& t, const LongString& text, WordEnds& wordEnds);
 void AppendText(Translator& t, LongString& dest, const LongString& source);
 void ShowProgress(Translator& t, uint16_t count);
+// The separators that end words besides the word classes: the blank and the
+// codes 0, 1, 9, 10 and 13.
+bool IsSeparatorChar(uint8_t c);
