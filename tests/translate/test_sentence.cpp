@@ -1,0 +1,270 @@
+// Sentence translation: word splitting, appending, the progress number and
+// the passes of TranslateSentence.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sentence_fixture.h"
+#include "translate/sentence.h"
+
+namespace {
+
+using SentenceTest = SentenceFixture;
+
+std::vector<int> Split(Translator& t, std::string_view text) {
+  WordEnds ends;
+  SplitWords(t, make_long_string(text), ends);
+  return std::vector<int>(ends.begin() + 1, ends.begin() + 1 + ends[0]);
+}
+
+// Translates piece as the piece loop does: commentText is the argument.
+std::string Translate(Translator& t, std::string_view piece) {
+  set_text(t.commentText, piece);
+  t.translatedText.length = 0;
+  TranslateSentence(t, t.commentText);
+  return std::string(t.translatedText.view());
+}
+
+const char* const kWordMessage =
+    "*** Error: Sentence has to much a/o to big words, increase maxWord a/o maxChar";
+const char* const kSymMessage = "*** Error: Comment doesn't fit in data structure, increase maxSym";
+
+// ---------------------------------------------------------------- SplitWords
+
+struct SplitCase {
+  std::string text;
+  std::vector<int> ends;
+};
+
+TEST_F(SentenceTest, SplitWordsTakesTheLongestRunOfOneClass) {
+  Start();
+  const std::vector<SplitCase> cases = {
+      {"a_b1", {4}},
+      {"x  y", {1, 3, 4}},
+      {"a.,b", {1, 3, 4}},
+      {"caf\x82", {3, 4}},                 // é is no word character
+      {"Hello world.", {5, 6, 11, 12}},
+      {"ab\t", {2, 3}},                    // a tab run ends at the end
+      {"a \tb", {1, 2, 3, 4}},             // blank and tab are different classes
+      {std::string("a\0\1\t\rb", 6), {1, 5, 6}},  // line break codes, tab, CR together
+      {"\x84\x94\x81\x8E\x99\x9A\xE1x", {8}},   // the German letters are word characters
+      {"$I+", {1, 2, 3}},
+      {"x=1;", {1, 2, 3, 4}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Split(t, c.text), c.ends) << "text: " << c.text;
+}
+
+TEST_F(SentenceTest, SplitWordsAcceptsTheLimitsExactly) {
+  Start();
+  // maxWord words: "a a a ... a" has 2*k-1 words for k letters.
+  std::string text;
+  for (int n = 0; n < maxWord; ++n) text += n % 2 == 0 ? "a" : " ";
+  EXPECT_EQ(Split(t, text).size(), static_cast<size_t>(maxWord));
+  // A word of maxChar - 1 characters.
+  EXPECT_EQ(Split(t, std::string(maxChar - 1, 'w')), std::vector<int>{maxChar - 1});
+  std::string dots(maxChar + 1, '.');
+  dots.front() = dots.back() = 'x';
+  EXPECT_EQ(Split(t, dots),
+            (std::vector<int>{1, maxChar, maxChar + 1}));
+}
+
+TEST_F(SentenceTest, SplitWordsStopsAtTooManyWords) {
+  Start();
+  std::string text;
+  for (int n = 0; n <= maxWord; ++n) text += n % 2 == 0 ? "a" : ".";
+  EXPECT_EQ(ExitCodeOf([&] { Split(t, text); }), 1);
+  EXPECT_EQ(Row(1), kWordMessage);
+}
+
+TEST_F(SentenceTest, SplitWordsStopsAtTooLongAWordOfAnyClass) {
+  for (char c : {'w', ' ', '\t', '-'}) {
+    SCOPED_TRACE(std::string("class of ") + c);
+    Translator fresh;
+    platform::console_open(fresh.con, {.detect = false, .mode = platform::ConsoleMode::Memory, .input = {}});
+    EXPECT_EQ(ExitCodeOf([&] { Split(fresh, std::string(maxChar, c).insert(0, 1, 'a')); }), 1);
+    EXPECT_EQ(platform::screen_row(fresh.con.screen, 1), kWordMessage);
+  }
+}
+
+// ---------------------------------------------------------------- AppendText
+
+TEST_F(SentenceTest, AppendTextJoinsAndCopies) {
+  Start();
+  LongString dest;
+  AppendText(t, dest, make_long_string("abc"));
+  EXPECT_EQ(dest.view(), "abc");
+  AppendText(t, dest, make_long_string(" de"));
+  EXPECT_EQ(dest.view(), "abc de");
+  AppendText(t, dest, LongString{});
+  EXPECT_EQ(dest.view(), "abc de");
+}
+
+TEST_F(SentenceTest, AppendTextFillsToMaxSymAndStopsBeyond) {
+  Start();
+  LongString full = make_long_string(std::string(maxSym - 1, 'x'));
+  AppendText(t, full, make_long_string("y"));
+  EXPECT_EQ(full.length, maxSym);
+  EXPECT_EQ(full.ch[maxSym], 'y');
+  // An empty source leaves even a full destination untouched.
+  AppendText(t, full, LongString{});
+  EXPECT_EQ(full.length, maxSym);
+  EXPECT_EQ(ExitCodeOf([&] { AppendText(t, full, make_long_string("z")); }), 1);
+  EXPECT_EQ(Row(1), kSymMessage);
+}
+
+// ------------------------------------------------------------- ShowProgress
+
+TEST_F(SentenceTest, ShowProgressIsRightAlignedAndLeavesTheCursor) {
+  Start();
+  platform::con_goto(t.con, 1, 3);
+  ShowProgress(t, 345);
+  EXPECT_EQ(Row(3), "  345");
+  EXPECT_EQ(platform::con_col(t.con), 1);
+  EXPECT_EQ(platform::con_line(t.con), 3);
+  // The next output writes over it.
+  ShowProgress(t, 7);
+  EXPECT_EQ(Row(3), "    7");
+  platform::con_writeln(t.con, "OLD | ALT: x");
+  EXPECT_EQ(Row(3), "OLD | ALT: x");
+  platform::con_goto(t.con, 10, 5);
+  ShowProgress(t, 65535);
+  EXPECT_EQ(Row(5), "         65535");
+  EXPECT_EQ(platform::con_col(t.con), 10);
+}
+
+// -------------------------------------------------------- TranslateSentence
+
+TEST_F(SentenceTest, EmptyPieceShowsZeroAndGivesNothing) {
+  Start();
+  platform::con_goto(t.con, 1, 2);
+  EXPECT_EQ(Translate(t, ""), "");
+  EXPECT_EQ(Row(2), "    0");
+  EXPECT_TRUE(InputUsedUp());
+}
+
+TEST_F(SentenceTest, DollarPiecesAreCopiedWithoutLookup) {
+  Start();
+  Add("$I+", "never");
+  EXPECT_EQ(Translate(t, "$I+"), "$I+");
+  Add("costs ", "kostet ");
+  // The remainder after a partial translation is copied unchanged as well.
+  EXPECT_EQ(Translate(t, "costs $5 unknown"), "kostet $5 unknown");
+  EXPECT_FALSE(t.dictionaryChanged);
+}
+
+TEST_F(SentenceTest, WholePieceIsFoundWithoutSplitting) {
+  Start();
+  const std::string longWord(maxChar + 20, 'a');
+  Add(longWord, "long");
+  EXPECT_EQ(Translate(t, longWord), "long");
+  Add("Zaehler setzen", "set counter");
+  EXPECT_EQ(Translate(t, "Zaehler setzen"), "set counter");
+}
+
+TEST_F(SentenceTest, TranslatesWordByWordThroughTheBuiltins) {
+  Start();
+  Add("Hello", "Hallo");
+  Add("world", "Welt");
+  EXPECT_EQ(Translate(t, "Hello world."), "Hallo Welt.");
+  Add("Hello world", "Hallo Erde");
+  // The longest known run wins, even when a shorter one is known too.
+  EXPECT_EQ(Translate(t, "Hello world."), "Hallo Erde.");
+  EXPECT_EQ(Translate(t, "Hello, world!"), "Hallo, Welt!");
+  EXPECT_TRUE(InputUsedUp());
+}
+
+TEST_F(SentenceTest, AKnownRunCountsEvenWhenItsFirstWordIsUnknown) {
+  Start();
+  Add("foo bar", "X");
+  EXPECT_EQ(Translate(t, "foo bar."), "X.");
+  Add("Wert", "value");
+  // Runs that end with a blank or punctuation word are tried like any other.
+  Add("Wert =", "value is");
+  EXPECT_EQ(Translate(t, "Wert = 5"), "value is 5");
+}
+
+TEST_F(SentenceTest, LineBreakCodesAndTabsNeedEntriesOfTheirOwn) {
+  // Tabs are no built-ins: the dialogue comes (here in dummy mode).
+  Start();
+  t.dummyMode = true;
+  Add("a", "b");
+  EXPECT_EQ(Translate(t, "a\tb"), "a\tb");
+  EXPECT_EQ(Lookup("a\tb"), "a\tb");
+  EXPECT_TRUE(t.dictionaryChanged);
+}
+
+TEST_F(SentenceTest, DialogueGetsTheRemainderAndThePieceStartsOver) {
+  // "Guten " is known, "Tag Welt" is not: the dialogue shows the remainder,
+  // the answer adds it, and the whole piece is translated again from scratch.
+  Start("~\nday world\ny\n");
+  Add("Guten", "Good");
+  EXPECT_EQ(Translate(t, "Guten Tag Welt"), "Good day world");
+  EXPECT_EQ(Lookup("Tag Welt"), "day world");
+  EXPECT_TRUE(t.dictionaryChanged);
+  EXPECT_TRUE(InputUsedUp());
+  // The FROM | VON screen is the last one shown.
+  EXPECT_EQ(Row(1), "FROM | VON :");
+  EXPECT_EQ(Row(3), "Tag Welt");
+}
+
+TEST_F(SentenceTest, AnEntryThatDoesNotStartTheShownPartBringsTheDialogueBack) {
+  // Neither word known: "bar" is added, the piece still fails at "foo", and
+  // the dialogue returns with the same shown part.
+  Start("bar\nBar\ny\n~\nFoo Bar\ny\n");
+  EXPECT_EQ(Translate(t, "foo bar"), "Foo Bar");
+  EXPECT_EQ(Lookup("bar"), "Bar");
+  EXPECT_EQ(Lookup("foo bar"), "Foo Bar");
+  EXPECT_TRUE(InputUsedUp());
+}
+
+TEST_F(SentenceTest, AfterTheDialogueThePieceIsLookedUpWhole) {
+  // Dummy mode adds the whole piece as its own translation, and the
+  // restart finds it whole: the result is the piece unchanged, even though
+  // "Hello" alone is known.
+  Start();
+  t.dummyMode = true;
+  Add("Hello", "Hallo");
+  EXPECT_EQ(Translate(t, "Hello Welt"), "Hello Welt");
+  EXPECT_EQ(Lookup("Hello Welt"), "Hello Welt");
+  // Next time it is found at once, without a dialogue.
+  t.dictionaryChanged = false;
+  EXPECT_EQ(Translate(t, "Hello Welt"), "Hello Welt");
+  EXPECT_FALSE(t.dictionaryChanged);
+}
+
+TEST_F(SentenceTest, ProgressCountsTheRemainderOfEachPass) {
+  Start();
+  Add("eins", "one");
+  platform::con_goto(t.con, 1, 4);
+  // Passes over "eins eins" (9), " eins" (5), "eins" (4): the last one stays.
+  EXPECT_EQ(Translate(t, "eins eins"), "one one");
+  EXPECT_EQ(Row(4), "    4");
+  EXPECT_EQ(platform::con_col(t.con), 1);
+  EXPECT_EQ(platform::con_line(t.con), 4);
+}
+
+TEST_F(SentenceTest, TranslationBeyondMaxSymStops) {
+  Start();
+  Add("x", std::string(maxSym / 2 + 1, 'y'));
+  EXPECT_EQ(ExitCodeOf([&] { Translate(t, "x x"); }), 1);
+  EXPECT_EQ(Row(1), kSymMessage);
+}
+
+TEST_F(SentenceTest, APieceOfMaxWordWordsIsTranslated) {
+  Start();
+  std::string piece;
+  std::string expected;
+  for (int n = 0; n < maxWord; ++n) {
+    piece += n % 2 == 0 ? "w" : " ";
+    expected += n % 2 == 0 ? "v" : " ";
+  }
+  Add("w", "v");
+  EXPECT_EQ(Translate(t, piece), expected);
+  piece += ".w";
+  EXPECT_EQ(ExitCodeOf([&] { Translate(t, piece); }), 1);
+  EXPECT_EQ(Row(1), kWordMessage);
+}
+
+}  // namespace
