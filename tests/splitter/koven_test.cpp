@@ -1,0 +1,231 @@
+// koven end to end: the built program splits real libraries in a scratch
+// directory; whole outputs and every written file are compared.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "tests/sprite/run_support.h"
+#include "tools/sprite_maker.h"
+
+namespace {
+
+using sprite_test::Bytes;
+using sprite_test::RunOptions;
+using sprite_test::RunResult;
+using sprite_test::ScratchDir;
+
+const std::string kKoven = sprite_test::bin("koven");
+
+const std::string kBanner = sprite_test::crlf(
+    "\n"
+    "KOVEN V1.1  -- Splits a spritelibrary into its *.COD-files\n"
+    "             MOBRIX tools, Linux edition\n"
+    "\n");
+
+RunResult koven(const ScratchDir& dir, const std::vector<std::string>& params, RunOptions o = {}) {
+  std::vector<std::string> args = {kKoven};
+  args.insert(args.end(), params.begin(), params.end());
+  o.cwd = dir.path;
+  return sprite_test::run_program(kKoven, args, o);
+}
+
+Bytes library(const std::vector<std::string>& shapes) { return *tools::make_library(*tools::parse_shapes(shapes)); }
+
+Bytes operator+(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+std::string dest(int n) {
+  char name[16];
+  std::snprintf(name, sizeof name, "KOVEN%03d.COD", n);
+  return name;
+}
+
+std::string progress(int from, int to) {
+  std::string s;
+  for (int n = from; n < to; ++n) s += "...working on sprite " + dest(n) + "\r\n";
+  return s;
+}
+
+// The KOVEN*.COD files of the directory, in name order.
+std::vector<std::string> written_files(const ScratchDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
+    std::string n = e.path().filename().string();
+    if (n.rfind("KOVEN", 0) == 0) names.push_back(n);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(Koven, SplitsALibraryIntoOneFilePerSprite) {
+  ScratchDir dir;
+  const std::vector<Bytes> sprites = {library({"hero"}), library({"0x0"}), library({"max"})};
+  sprite_test::write_bytes(dir.file("MY.LIB"), sprites[0] + sprites[1] + sprites[2]);
+  RunResult r = koven(dir, {"MY.LIB"});
+  EXPECT_EQ(0, r.exit_code);
+  EXPECT_EQ(kBanner + progress(0, 3) + "Done, extracted 3 sprites\r\n", r.out);
+  EXPECT_EQ("", r.err);
+  ASSERT_EQ((std::vector<std::string>{dest(0), dest(1), dest(2)}), written_files(dir));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(sprites[i], sprite_test::read_bytes(dir.file(dest(i)))) << i;
+}
+
+TEST(Koven, ASpriteFileGivesOneCopyAndTheLibraryMayLieElsewhere) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir.file("lib"));
+  const Bytes hero = library({"hero"});
+  sprite_test::write_bytes(dir.file("lib/HERO.COD"), hero);
+  sprite_test::write_bytes(dir.file(dest(0)), Bytes(1000, 7));  // an old file is overwritten
+  RunResult r = koven(dir, {"lib/HERO.COD"});
+  EXPECT_EQ(kBanner + progress(0, 1) + "Done, extracted 1 sprites\r\n", r.out);
+  EXPECT_EQ(hero, sprite_test::read_bytes(dir.file(dest(0))));
+}
+
+TEST(Koven, UsageForAnyNumberOfParametersButOne) {
+  ScratchDir dir;
+  const std::string usage = sprite_test::crlf(
+      "*** Wrong parameters!\n"
+      "Call KOVEN with the name of your spritelibrary to split, e.g.:\n"
+      "\n"
+      "  KOVEN c:\\sprites\\my_files.LIB\n"
+      "\n"
+      "KOVEN will create the *.COD-files in the current directory,\n"
+      "starting with the name KOVEN000.COD and using increasing numbers.\n");
+  for (const auto& params : std::vector<std::vector<std::string>>{{}, {"a.LIB", "b.LIB"}, {"", "", ""}}) {
+    RunResult r = koven(dir, params);
+    EXPECT_EQ(1, r.exit_code);
+    EXPECT_EQ(kBanner + usage, r.out);
+  }
+  EXPECT_TRUE(written_files(dir).empty());
+}
+
+TEST(Koven, FailuresAtTheFirstSpriteGetTheirErrorLine) {
+  const Bytes hero = library({"hero"});
+  Bytes bad_mark = hero;
+  bad_mark[38] = 'q';
+  Bytes short_length = hero;
+  short_length[16] = 49;
+  short_length[17] = 0;
+  struct Case {
+    const char* what;
+    std::optional<Bytes> content;  // nothing: no such file
+    std::string param;
+    std::string after_banner;
+  };
+  const std::string io = "*** Error: I/O-error with file\r\n";
+  const std::string nosprite = "*** Error: No (or corrupted) Sprite file\r\n";
+  const Case cases[] = {
+      {"missing library", std::nullopt, "NONE.LIB", io},
+      {"\"/?\" is a name", std::nullopt, "/?", io},
+      {"a directory", std::nullopt, ".", io},
+      {"empty library", Bytes{}, "L.LIB", "Done, extracted 0 sprites\r\n*** Error: No Error\r\n"},
+      {"wrong mark", bad_mark, "L.LIB", progress(0, 1) + nosprite},
+      {"length below the header's", short_length, "L.LIB", progress(0, 1) + nosprite},
+      {"ends in the header", Bytes(hero.begin(), hero.begin() + 49), "L.LIB", progress(0, 1) + io},
+      {"ends in the sprite", Bytes(hero.begin(), hero.end() - 1), "L.LIB", progress(0, 1) + io},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    if (c.content) sprite_test::write_bytes(dir.file(c.param), *c.content);
+    RunResult r = koven(dir, {c.param});
+    EXPECT_EQ(0, r.exit_code) << c.what;
+    EXPECT_EQ(kBanner + c.after_banner, r.out) << c.what;
+    EXPECT_TRUE(written_files(dir).empty()) << c.what;
+  }
+}
+
+TEST(Koven, FailuresAfterTheFirstSpriteStopWithoutCountOrErrorLine) {
+  const Bytes a = library({"hero"}), b = library({"3x2"});
+  Bytes bad_mark = b;
+  bad_mark[39] = 'X';
+  const std::pair<Bytes, std::string> cases[] = {
+      {a + b + bad_mark, progress(0, 3)},        // third sprite has a wrong mark
+      {a + b + Bytes(10, 0), progress(0, 3)},    // trailing bytes
+      {a + b + Bytes(b.begin(), b.end() - 5), progress(0, 3)},
+  };
+  for (const auto& [content, lines] : cases) {
+    ScratchDir dir;
+    sprite_test::write_bytes(dir.file("L.LIB"), content);
+    RunResult r = koven(dir, {"L.LIB"});
+    EXPECT_EQ(0, r.exit_code);
+    EXPECT_EQ(kBanner + lines, r.out);
+    EXPECT_EQ((std::vector<std::string>{dest(0), dest(1)}), written_files(dir));
+    EXPECT_EQ(b, sprite_test::read_bytes(dir.file(dest(1))));
+  }
+}
+
+TEST(Koven, AShortWriteIsDiskFullAndKeepsWhatWasStored) {
+  const Bytes small = library({"hero"}), big = library({"max"});
+  struct Case {
+    Bytes content;
+    std::string after_banner;
+    int failing;
+  };
+  const Case cases[] = {
+      {big, progress(0, 1) + "*** Error: Fileerror: Disk full\r\n", 0},
+      {small + big + small, progress(0, 2), 1},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    sprite_test::write_bytes(dir.file("L.LIB"), c.content);
+    RunOptions o;
+    o.file_limit = 1000;
+    RunResult r = koven(dir, {"L.LIB"}, o);
+    EXPECT_EQ(0, r.exit_code);
+    EXPECT_EQ(kBanner + c.after_banner, r.out);
+    ASSERT_EQ(static_cast<std::size_t>(c.failing + 1), written_files(dir).size());
+    EXPECT_EQ(Bytes(big.begin(), big.begin() + 1000), sprite_test::read_bytes(dir.file(dest(c.failing))));
+  }
+}
+
+TEST(Koven, AFileThatCannotBeCreatedIsAnIOError) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir.file(dest(0)));
+  sprite_test::write_bytes(dir.file("L.LIB"), library({"hero"}));
+  RunResult r = koven(dir, {"L.LIB"});
+  EXPECT_EQ(kBanner + progress(0, 1) + "*** Error: I/O-error with file\r\n", r.out);
+}
+
+TEST(Koven, NeverWritesOverTheLibraryItself) {
+  ScratchDir dir;
+  const Bytes content = library({"hero", "3x2"});
+  sprite_test::write_bytes(dir.file(dest(0)), content);
+  RunResult r = koven(dir, {dest(0)});
+  EXPECT_EQ(kBanner + progress(0, 1) + "*** Error: I/O-error with file\r\n", r.out);
+  EXPECT_EQ(content, sprite_test::read_bytes(dir.file(dest(0))));
+}
+
+TEST(Koven, StopsAfterKOVEN999InsteadOfWrappingToKOVEN000) {
+  const Bytes first = library({"hero"});
+  for (int sprites : {1000, 1001}) {
+    ScratchDir dir;
+    sprite_test::write_bytes(dir.file("L.LIB"), first + library({"0x0*" + std::to_string(sprites - 1)}));
+    RunResult r = koven(dir, {"L.LIB"});
+    EXPECT_EQ(0, r.exit_code);
+    std::string tail = sprites == 1000
+                           ? "Done, extracted 1000 sprites\r\n"
+                           : "*** Error: More than 1000 sprites, KOVEN999.COD was the last file name\r\n";
+    EXPECT_EQ(kBanner + progress(0, 1000) + tail, r.out) << sprites;
+    EXPECT_EQ(1000u, written_files(dir).size());
+    EXPECT_EQ(first, sprite_test::read_bytes(dir.file(dest(0))));
+    EXPECT_EQ(50u, sprite_test::read_bytes(dir.file(dest(999))).size());
+  }
+}
+
+TEST(Koven, AFailedWriteOfTheProgressIsAnError) {
+  ScratchDir dir;
+  const Bytes content = library({"hero", "3x2"});
+  sprite_test::write_bytes(dir.file("L.LIB"), content);
+  RunOptions o;
+  o.stdout_path = "/dev/full";
+  RunResult r = koven(dir, {"L.LIB"}, o);
+  EXPECT_EQ(101, r.exit_code);
+  EXPECT_EQ("Runtime error 101 at write of standard output\r\n", r.err);
+  EXPECT_EQ(2u, written_files(dir).size());
+}
+
+}  // namespace
