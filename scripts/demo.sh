@@ -16,3 +16,14 @@ cmp examples/HERO.LIB "$sprite_demo/HERO.NEW" && echo "== the listing assembles 
 echo "== koven examples/HERO.LIB (in $sprite_demo)"
 (cd "$sprite_demo" && "$OLDPWD/build/bin/koven" "$OLDPWD/examples/HERO.LIB" && ls -l KOVEN*.COD)
 rm -rf "$sprite_demo"
+
+# translate on the bundled Pascal program: its German comments become
+# English through examples/demo.dic, which covers them all, so no question
+# is asked and the dictionary stays as it is. The console's transcript shows
+# every piece as OLD | ALT: and NEW | NEU:; the files are code page 437.
+translate_demo="$(mktemp -d)"
+echo "== build/bin/translate examples/demo.pas $translate_demo/demo_en.pas examples/demo.dic"
+build/bin/translate examples/demo.pas "$translate_demo/demo_en.pas" examples/demo.dic </dev/null | cat
+echo "== $translate_demo/demo_en.pas"
+iconv -f CP437 -t UTF-8 "$translate_demo/demo_en.pas"
+rm -rf "$translate_demo"
