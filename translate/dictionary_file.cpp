@@ -1,10 +1,419 @@
-// Placeholder until the dictionary file is built.
+// The dictionary file: reading it into the phrase table with the progress
+// display, writing it back safely, and the end of a run with the save
+// question.
 #include "translate/dictionary_file.h"
 
-void ReadDictionary(Translator&) {}
-void ShowReadProgress(Translator&, int, int) {}
-bool WriteDictionary(Translator&) { return true; }
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/exit.h"
+#include "translate/fatal_error.h"
+#include "translate/phrase_table.h"
+
+namespace {
+
+constexpr uint8_t kCR = 13;
+constexpr uint8_t kLF = 10;
+constexpr uint8_t kEndOfFileMark = 26;
+constexpr uint8_t kBlank = 32;
+constexpr uint8_t kFullBlock = 219;
+constexpr uint8_t kHorizontalLine = 196;
+constexpr int kRuleLength = 79;
+constexpr size_t kReadBlock = 1 << 16;
+
+// ---------------------------------------------------------------- reading
+
+// The dictionary read as a text file: block reads, the end at the physical
+// end or at the first code 26.
+struct DictReader {
+  int fd = -1;
+  std::string name;
+  std::vector<uint8_t> buf = std::vector<uint8_t>(kReadBlock);
+  size_t pos = 0;
+  size_t end = 0;
+  bool ended = false;
+};
+
+void OpenReader(DictReader& r, const std::string& name) {
+  r.name = name;
+  do {
+    r.fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (r.fd < 0 && errno == EINTR);
+  if (r.fd < 0) {
+    platform::runtime_error(platform::runtime_error_code(errno, platform::kFileNotFound),
+                            "open " + name);
+  }
+}
+
+void CloseReader(DictReader& r) {
+  if (r.fd >= 0) ::close(r.fd);
+  r.fd = -1;
+}
+
+// True at the end of the file; otherwise buf[pos] is the next character.
+bool AtEnd(DictReader& r) {
+  if (r.ended) return true;
+  if (r.pos == r.end) {
+    ssize_t n;
+    do {
+      n = ::read(r.fd, r.buf.data(), r.buf.size());
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+      const int err = errno;
+      CloseReader(r);
+      platform::runtime_error(platform::runtime_error_code(err, platform::kDiskReadError),
+                              "read " + r.name);
+    }
+    r.pos = 0;
+    r.end = static_cast<size_t>(n);
+    if (n == 0) r.ended = true;
+  }
+  if (!r.ended && r.buf[r.pos] == kEndOfFileMark) r.ended = true;
+  return r.ended;
+}
+
+// Appends the rest of the current line to pending: every character up to
+// the LF, the CRs dropped; then drops the blanks at its end.
+void ReadPhraseLine(Translator& t, DictReader& r, LongString& pending) {
+  while (!AtEnd(r)) {
+    const uint8_t* const from = r.buf.data() + r.pos;
+    const uint8_t* const stop = r.buf.data() + r.end;
+    const uint8_t* p = from;
+    while (p < stop && *p != kLF && *p != kCR && *p != kEndOfFileMark) ++p;
+    const size_t run = static_cast<size_t>(p - from);
+    if (run > 0) {
+      if (pending.length + run > static_cast<size_t>(maxSym)) FatalError(t, 2);
+      std::memcpy(&pending.ch[pending.length + 1], from, run);
+      pending.length = static_cast<uint16_t>(pending.length + run);
+      t.dictBytesRead += static_cast<int64_t>(run);
+      r.pos += run;
+    }
+    if (p == stop || *p == kEndOfFileMark) continue;  // refill, or AtEnd sees the mark
+    ++r.pos;
+    ++t.dictBytesRead;
+    if (*p == kLF) break;
+  }
+  while (pending.length > 0 && pending.ch[pending.length] == kBlank) --pending.length;
+}
+
+int BarBlocks(int64_t read, int64_t size) {
+  if (size <= 0) return kProgressBarWidth;
+  // The whole part of 60 * read / size, exactly.
+  const int64_t blocks = read * kProgressBarWidth / size;
+  return static_cast<int>(std::min<int64_t>(blocks, kProgressBarWidth));
+}
+
+bool ScaleShown(int64_t read, int64_t size) {
+  // share < 0.01, exactly.
+  return size > 0 && read * 100 < size;
+}
+
+// The progress display is drawn after every character that ReadDictionary
+// reads itself. A call that would draw exactly what the screen already
+// shows (the same scale, a bar of the same length) changes nothing, so it is
+// skipped: the screen goes through the same states at a fraction of the
+// cost, and the terminal is told at most once per new block.
+struct ProgressState {
+  bool drawn = false;
+  int64_t nextBlockAt = 0;  // bytes read at which the bar grows
+};
+
+void UpdateProgress(Translator& t, ProgressState& p, int column, int row) {
+  if (p.drawn && t.dictBytesRead < p.nextBlockAt) return;
+  ShowReadProgress(t, column, row);
+  platform::con_tick(t.con);
+  p.drawn = true;
+  const int blocks = BarBlocks(t.dictBytesRead, t.dictFileSize);
+  if (blocks >= kProgressBarWidth || t.dictFileSize <= 0) {
+    p.nextBlockAt = INT64_MAX;
+  } else {
+    // The least count read with read * 60 >= (blocks + 1) * size.
+    const int64_t need = (static_cast<int64_t>(blocks) + 1) * t.dictFileSize;
+    p.nextBlockAt = (need + kProgressBarWidth - 1) / kProgressBarWidth;
+  }
+}
+
+// ---------------------------------------------------------------- writing
+
+void AppendLine(std::string& out, char tag, const LongString& phrase) {
+  out += tag;
+  out.append(phrase.view());
+  out += "\r\n";
+}
+
+bool Fail(SaveError& error, int code, const std::string& place) {
+  error.err = errno;
+  error.code = platform::runtime_error_code(error.err, code);
+  error.place = place;
+  return false;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The file to replace: the dictionary itself, through any symbolic links,
+// so that a link keeps pointing at the saved dictionary.
+std::string TargetName(const std::string& name) {
+  char resolved[PATH_MAX];
+  if (::realpath(name.c_str(), resolved) != nullptr) return resolved;
+  return name;
+}
+
+std::string DirectoryOf(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return name.substr(0, slash);
+}
+
+// The mode the new file gets: the old file's, or what a newly created file
+// would get.
+void CopyOwnerAndMode(int fd, const std::string& target) {
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0) {
+    // Keeping the group (and the owner, where allowed) matters less than
+    // keeping the mode; a refusal is no reason to give up the save.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+      if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // The new file keeps the group it was created with.
+      }
+    }
+    ::fchmod(fd, old.st_mode & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
+}
+
+// ---------------------------------------------------------------- the console
+
+// A file name as the console shows it: the bytes of the name (UTF-8 under
+// the usual locales) turned into code page 437, "?" where there is none.
+std::string NameForConsole(const std::string& name) {
+  std::string out;
+  for (size_t i = 0; i < name.size();) {
+    const uint8_t c = static_cast<uint8_t>(name[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    size_t len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+    if (i + len > name.size()) len = 1;
+    uint32_t cp = 0;
+    if (len == 2) cp = ((c & 0x1Fu) << 6) | (static_cast<uint8_t>(name[i + 1]) & 0x3Fu);
+    static constexpr struct { uint32_t cp; uint8_t code; } kLetters[] = {
+        {0xFC, 129}, {0xE4, 132}, {0xC4, 142}, {0xF6, 148}, {0xD6, 153}, {0xDC, 154}, {0xDF, 225}};
+    char shown = '?';
+    for (const auto& l : kLetters) {
+      if (l.cp == cp) shown = static_cast<char>(l.code);
+    }
+    out += shown;
+    i += len;
+  }
+  return out;
+}
+
+void WriteRule(platform::Console& con) {
+  platform::con_write(con, std::string(kRuleLength, static_cast<char>(kHorizontalLine)));
+  platform::con_writeln(con);
+}
+
+void ShowSaveQuestion(Translator& t, const std::string& name) {
+  platform::Console& con = t.con;
+  platform::con_clear(con);
+  platform::con_writeln(con, "Dictionary " + name + " has been updated by you.");
+  platform::con_writeln(con, "Should I store this new version to disk, too? [Y/N]");
+  platform::con_goto(con, 1, 12);
+  WriteRule(con);
+  platform::con_writeln(con, "Das benutzte Woerterbuch " + name + " wurde von Ihnen veraendert.");
+  platform::con_write(con, "Soll die aktuelle Form abgespeichert werden? [J/N] ");
+}
+
+// Reads keys until J (or Y) or N, echoing each one and a line break.
+char AskYesNo(Translator& t) {
+  platform::Console& con = t.con;
+  for (;;) {
+    int key = platform::con_read_key(con);
+    if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
+    platform::con_high(con);
+    platform::con_put(con, static_cast<uint8_t>(key));
+    platform::con_normal(con);
+    platform::con_writeln(con);
+    if (key == 'Y') key = 'J';
+    if (key == 'J' || key == 'N') return static_cast<char>(key);
+  }
+}
+
+void ReportSaveFailure(Translator& t, const std::string& name, const SaveError& error) {
+  platform::Console& con = t.con;
+  const std::string reason = std::strerror(error.err);
+  platform::con_writeln(con);
+  platform::con_writeln(con, "Could not store the dictionary " + name + " (" + reason +
+                                 "); the old version is unchanged.");
+  // "Konnte Wörterbuch ... nicht speichern (...); die alte Fassung ist unverändert."
+  platform::con_writeln(con, "Konnte W\x94rterbuch " + name + " nicht speichern (" + reason +
+                                 "); die alte Fassung ist unver\x84ndert.");
+}
+
+}  // namespace
+
+void ShowReadProgress(Translator& t, int column, int row) {
+  platform::Console& con = t.con;
+  const int col0 = platform::con_col(con);
+  const int line0 = platform::con_line(con);
+  platform::con_progress(con, true);
+  if (ScaleShown(t.dictBytesRead, t.dictFileSize)) {
+    platform::con_goto(con, column, row);
+    platform::con_clear_eol(con);
+    for (int k = 0; k <= 10; ++k) {
+      platform::con_goto(con, column + kProgressScaleStep * k, row);
+      platform::con_write(con, std::to_string(10 * k));
+    }
+    platform::con_write(con, "%");
+  }
+  platform::con_goto(con, column, row + 1);
+  const int blocks = BarBlocks(t.dictBytesRead, t.dictFileSize);
+  platform::con_write(con, std::string(static_cast<size_t>(blocks), static_cast<char>(kFullBlock)));
+  platform::con_goto(con, col0, line0);
+  platform::con_progress(con, false);
+}
+
+void ReadDictionary(Translator& t) {
+  DictReader r;
+  OpenReader(r, t.dictName);
+  LongString pendingD;
+  LongString pendingE;
+  platform::Console& con = t.con;
+  platform::con_writeln(con, "Reading in dictionary...");
+  platform::con_writeln(con, "Lese W\x94rterbuch ein...");
+  platform::con_writeln(con);
+  const int x = platform::con_col(con);
+  const int y = platform::con_line(con);
+  ProgressState progress;
+
+  while (!AtEnd(r)) {
+    const uint8_t c = r.buf[r.pos++];
+    ++t.dictBytesRead;
+    UpdateProgress(t, progress, x, y - 1);
+    if (c == 'D') {
+      ReadPhraseLine(t, r, pendingD);
+    } else if (c == 'E') {
+      ReadPhraseLine(t, r, pendingE);
+    } else if (c != kCR && c != kLF) {
+      CloseReader(r);
+      FatalError(t, 3);
+    }
+    if (pendingD.length > 0 && pendingE.length > 0) {
+      if (t.direction == 1) {
+        AddPhrase(t, pendingD, pendingE);
+      } else {
+        AddPhrase(t, pendingE, pendingD);
+      }
+      pendingD.length = 0;
+      pendingE.length = 0;
+    }
+    if (!t.tagSeen && (c == 'D' || c == 'E')) {
+      t.tagSeen = true;
+      t.firstTag = static_cast<char>(c);
+      t.secondTag = c == 'D' ? 'E' : 'D';
+    }
+  }
+  CloseReader(r);
+  t.dictionaryChanged = false;
+}
+
+std::string DictionaryText(const Translator& t) {
+  const PhraseTable& table = t.table;
+  std::string out;
+  out.reserve(static_cast<size_t>(table.pool1.count) + table.pool2.count + 6 * table.entries.size());
+  // Side 1 is the D phrase in direction 1, the E phrase in direction 2.
+  const int firstSide = (t.firstTag == 'D') == (t.direction == 1) ? 1 : 2;
+  const int secondSide = 3 - firstSide;
+  for (int bucket = 0; bucket < kBuckets; ++bucket) {
+    // One walk of the list gives GetEntry(1), GetEntry(2), ... in order.
+    for (int32_t e = table.bucketHeads[bucket]; e >= 0; e = table.entries[e].next) {
+      const PairRef& ref = table.entries[e].ref;
+      AppendLine(out, t.firstTag, EntryPhrase(table, ref, firstSide));
+      AppendLine(out, t.secondTag, EntryPhrase(table, ref, secondSide));
+    }
+  }
+  return out;
+}
+
+bool WriteDictionaryFile(Translator& t, SaveError& error) {
+  const std::string text = DictionaryText(t);
+  const std::string target = TargetName(t.dictName);
+  const std::string dir = DirectoryOf(target);
+  std::string temp = dir + "/." + target.substr(target.rfind('/') + 1) + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return Fail(error, platform::kAccessDenied, "create " + temp);
+  CopyOwnerAndMode(fd, target);
+  bool ok = WriteAll(fd, text) || Fail(error, platform::kDiskWriteError, "write " + temp);
+  ok = ok && (::fsync(fd) == 0 || Fail(error, platform::kDiskWriteError, "sync " + temp));
+  if (::close(fd) != 0 && ok) ok = Fail(error, platform::kDiskWriteError, "close " + temp);
+  ok = ok && (::rename(temp.c_str(), target.c_str()) == 0 ||
+              Fail(error, platform::kDiskWriteError, "rename " + temp + " to " + target));
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // Make the new name itself durable; the dictionary is already complete
+  // under one name or the other, so a failure here loses nothing.
+  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  t.dictionaryChanged = false;
+  return true;
+}
+
+bool WriteDictionary(Translator& t) {
+  SaveError error;
+  return WriteDictionaryFile(t, error);
+}
+
 void FinishRun(Translator& t) {
+  platform::con_writeln(t.con);
   platform::close(t.sourceFile);
   platform::close(t.destFile);
+  if (t.dictionaryChanged) {
+    const std::string name = NameForConsole(t.dictName);
+    ShowSaveQuestion(t, name);
+    platform::con_discard_keys(t.con);
+    if (AskYesNo(t) == 'J') {
+      SaveError error;
+      if (!WriteDictionaryFile(t, error)) {
+        ReportSaveFailure(t, name, error);
+        ReleasePhraseTable(t.table);
+        platform::runtime_error(error.code, error.place);
+      }
+    }
+  }
+  ReleasePhraseTable(t.table);
 }

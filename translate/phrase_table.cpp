@@ -1,14 +1,176 @@
-// Placeholder until the phrase table is built.
+// The dictionary in memory: 2001 bucket lists of small fixed entries, the
+// phrase texts end to end in two pools of maxSize characters.
 #include "translate/phrase_table.h"
 
-void InitPhraseTable(PhraseTable& table) { table.bucketHeads.fill(-1); }
-void ReleasePhraseTable(PhraseTable&) {}
-uint16_t HashPhrase(const LongString&) { return 527; }
-bool PhraseEquals(const LongString& a, const LongString& b) { return a.view() == b.view(); }
-void AddPhrase(Translator&, const LongString&, const LongString&) {}
-uint16_t BucketLength(const PhraseTable&, uint16_t) { return 0; }
-PairRef GetEntry(const PhraseTable&, uint16_t, uint16_t) { return {}; }
-LongString EntryPhrase(const PhraseTable&, const PairRef&, int) { return {}; }
-PairRef StorePair(Translator&, const LongString&, const LongString&) { return {}; }
-void AddBuiltinEntries(Translator&) {}
-const PhraseEntry* FindPhrase(const PhraseTable&, const LongString&) { return nullptr; }
+#include <cstring>
+#include <new>
+
+#include "platform/exit.h"
+#include "translate/fatal_error.h"
+#include "translate/translator.h"
+
+namespace {
+
+// wordChars: digits, letters, the underscore and the code page 437 letters
+// ü ä Ä ö Ö Ü ß. Only these count for the hash.
+struct WordCharTable {
+  bool is[256];
+  constexpr WordCharTable() : is{} {
+    for (int c = '0'; c <= '9'; ++c) is[c] = true;
+    for (int c = 'A'; c <= 'Z'; ++c) is[c] = true;
+    for (int c = 'a'; c <= 'z'; ++c) is[c] = true;
+    is[static_cast<int>('_')] = true;
+    for (int c : {129, 132, 142, 148, 153, 154, 225}) is[c] = true;
+  }
+};
+constexpr WordCharTable kWordChars;
+
+// The defaults when positions 2..L hold no word character.
+constexpr uint8_t kNoFirst = 'Z';
+constexpr uint8_t kNoLast = 'A';
+
+constexpr uint16_t HashOf(unsigned first, unsigned last) {
+  return static_cast<uint16_t>((37 * last + 157 * first) % kBuckets);
+}
+
+// Texts of one side, positions 1..maxSize.
+const uint8_t* PoolText(const PhraseTable& table, int side) {
+  return side == 1 ? table.pool1.chars.get() : table.pool2.chars.get();
+}
+
+bool SameText(const uint8_t* a, const uint8_t* b, uint16_t length) {
+  return std::memcmp(a, b, length) == 0;
+}
+
+// Appends text to pool at position count + 1; the caller has checked room.
+void AppendToPool(TextPool& pool, const LongString& text) {
+  std::memcpy(&pool.chars[pool.count + 1], &text.ch[1], text.length);
+  pool.count = static_cast<uint16_t>(pool.count + text.length);
+}
+
+void AllocatePool(TextPool& pool) {
+  pool.chars.reset(new (std::nothrow) uint8_t[maxSize + 1]);
+  if (!pool.chars) platform::runtime_error(platform::kHeapOverflow, "allocate dictionary pool");
+  pool.count = 0;
+}
+
+}  // namespace
+
+bool IsWordChar(uint8_t c) { return kWordChars.is[c]; }
+
+void InitPhraseTable(PhraseTable& table) {
+  table.bucketHeads.fill(-1);
+  table.entries.clear();
+  AllocatePool(table.pool1);
+  AllocatePool(table.pool2);
+}
+
+void ReleasePhraseTable(PhraseTable& table) {
+  table.pool1.chars.reset();
+  table.pool2.chars.reset();
+}
+
+uint16_t HashPhrase(const LongString& phrase) {
+  const int length = phrase.length;
+  unsigned first = kNoFirst;
+  unsigned last = kNoLast;
+  for (int i = 2; i <= length; ++i) {
+    if (kWordChars.is[phrase.ch[i]]) {
+      first = phrase.ch[i];
+      break;
+    }
+  }
+  for (int i = length; i >= 2; --i) {
+    if (kWordChars.is[phrase.ch[i]]) {
+      last = phrase.ch[i];
+      break;
+    }
+  }
+  return HashOf(first, last);
+}
+
+bool PhraseEquals(const LongString& a, const LongString& b) {
+  // Equal hashes are implied by equal texts, so the text comparison alone
+  // gives the same answer.
+  return a.length == b.length && SameText(&a.ch[1], &b.ch[1], a.length);
+}
+
+uint16_t BucketLength(const PhraseTable& table, uint16_t bucket) {
+  uint16_t n = 0;
+  for (int32_t e = table.bucketHeads[bucket]; e >= 0; e = table.entries[e].next) ++n;
+  return n;
+}
+
+PairRef GetEntry(const PhraseTable& table, uint16_t n, uint16_t bucket) {
+  int32_t e = table.bucketHeads[bucket];
+  for (uint16_t k = 1; k < n; ++k) e = table.entries[e].next;
+  return table.entries[e].ref;
+}
+
+LongString EntryPhrase(const PhraseTable& table, const PairRef& ref, int side) {
+  LongString s;
+  s.length = ref.length[side];
+  if (s.length > 0) std::memcpy(&s.ch[1], PoolText(table, side) + ref.start[side], s.length);
+  return s;
+}
+
+const PhraseEntry* FindPhrase(const PhraseTable& table, const LongString& text) {
+  const uint8_t* pool = table.pool1.chars.get();
+  const uint8_t* wanted = &text.ch[1];
+  const uint16_t length = text.length;
+  for (int32_t e = table.bucketHeads[HashPhrase(text)]; e >= 0; e = table.entries[e].next) {
+    const PhraseEntry& entry = table.entries[e];
+    if (entry.ref.length[1] == length && SameText(pool + entry.ref.start[1], wanted, length)) {
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
+PairRef StorePair(Translator& t, const LongString& phrase1, const LongString& phrase2) {
+  PhraseTable& table = t.table;
+  if (table.pool1.count + phrase1.length > maxSize || table.pool2.count + phrase2.length > maxSize) {
+    FatalError(t, 1);
+  }
+  PairRef ref;
+  ref.length[1] = phrase1.length;
+  ref.start[1] = static_cast<uint16_t>(table.pool1.count + 1);
+  ref.length[2] = phrase2.length;
+  ref.start[2] = static_cast<uint16_t>(table.pool2.count + 1);
+  AppendToPool(table.pool1, phrase1);
+  AppendToPool(table.pool2, phrase2);
+  return ref;
+}
+
+void AddPhrase(Translator& t, const LongString& phrase1, const LongString& phrase2) {
+  if (FindPhrase(t.table, phrase1) != nullptr) return;
+  const uint16_t bucket = HashPhrase(phrase1);
+  PhraseEntry entry;
+  entry.ref = StorePair(t, phrase1, phrase2);
+  entry.next = t.table.bucketHeads[bucket];
+  t.table.entries.push_back(entry);
+  t.table.bucketHeads[bucket] = static_cast<int32_t>(t.table.entries.size() - 1);
+}
+
+void AddBuiltinEntries(Translator& t) {
+  auto add = [&t](const LongString& s) { AddPhrase(t, s, s); };
+  LongString s;
+  s.length = 1;
+  for (uint8_t c : {8, 44, 59, 46, 33, 63, 34, 39}) {
+    s.ch[1] = c;
+    add(s);
+  }
+  for (uint8_t c = '0'; c <= '9'; ++c) {
+    s.ch[1] = c;
+    add(s);
+  }
+  for (uint8_t c : {91, 93, 40, 41}) {
+    s.ch[1] = c;
+    add(s);
+  }
+  for (uint16_t n = 1; n <= 30; ++n) {
+    s.length = n;
+    s.ch[n] = ' ';
+    add(s);
+  }
+}

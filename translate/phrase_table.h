@@ -42,6 +42,10 @@ void InitPhraseTable(PhraseTable& table);
 // Releases both pools.
 void ReleasePhraseTable(PhraseTable& table);
 
+// wordChars: the characters that count for the hash (and for words).
+bool IsWordChar(uint8_t c);
+// The bucket of a phrase: from the first and the last word character of
+// positions 2..length ("Z" and "A" when there is none).
 uint16_t HashPhrase(const LongString& phrase);
 bool PhraseEquals(const LongString& a, const LongString& b);
 // Adds the pair unless side 1 already holds an equal phrase; FatalError 1 when
@@ -52,5 +56,7 @@ PairRef GetEntry(const PhraseTable& table, uint16_t n, uint16_t bucket);
 LongString EntryPhrase(const PhraseTable& table, const PairRef& ref, int side);
 PairRef StorePair(Translator& t, const LongString& phrase1, const LongString& phrase2);
 void AddBuiltinEntries(Translator& t);
-// Lookup in one walk of the bucket: the entry whose side 1 equals text, or null.
+// Lookup in one walk of the bucket: the entry whose side 1 equals text, or
+// null. The same entry as the walk GetEntry(1..BucketLength) with PhraseEquals.
+// The pointer is valid until the next AddPhrase.
 const PhraseEntry* FindPhrase(const PhraseTable& table, const LongString& text);

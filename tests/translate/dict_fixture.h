@@ -1,0 +1,105 @@
+// A Translator with its console in memory and an empty phrase table, a
+// scratch directory for dictionary files, and helpers to look into the
+// table bucket by bucket.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/exit.h"
+#include "translate/phrase_table.h"
+#include "translate/translator.h"
+
+namespace dict_test {
+
+inline std::string ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteFile(const std::string& name, std::string_view bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A scratch directory, removed with everything in it.
+struct ScratchDir {
+  std::string path;
+  ScratchDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "dictXXXXXX").string();
+    path = ::mkdtemp(tmpl.data());
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::string operator/(std::string_view name) const { return path + "/" + std::string(name); }
+};
+
+// Runs f, which must stop the program; returns the exit code (-1 if it returned).
+template <typename F>
+int ExitCodeOf(F&& f) {
+  try {
+    f();
+  } catch (const platform::ProgramExit& e) {
+    return e.code;
+  }
+  return -1;
+}
+
+// A pair as the table holds it: side 1, side 2.
+using Pair = std::pair<std::string, std::string>;
+
+struct DictFixture : ::testing::Test {
+  std::unique_ptr<Translator> owner = std::make_unique<Translator>();
+  Translator& t = *owner;
+  ScratchDir dir;
+
+  void SetUp() override {
+    platform::console_open(t.con, {.detect = false, .mode = platform::ConsoleMode::Memory, .input = {}});
+    InitPhraseTable(t.table);
+  }
+  void TearDown() override { ReleasePhraseTable(t.table); }
+
+  void Add(std::string_view one, std::string_view two) {
+    AddPhrase(t, make_long_string(one), make_long_string(two));
+  }
+  // The entries of a bucket from the head (newest first), through GetEntry.
+  std::vector<Pair> Bucket(uint16_t bucket) {
+    std::vector<Pair> out;
+    const uint16_t n = BucketLength(t.table, bucket);
+    for (uint16_t k = 1; k <= n; ++k) {
+      const PairRef ref = GetEntry(t.table, k, bucket);
+      out.emplace_back(std::string(EntryPhrase(t.table, ref, 1).view()),
+                       std::string(EntryPhrase(t.table, ref, 2).view()));
+    }
+    return out;
+  }
+  // Every entry of the table, bucket by bucket, newest first.
+  std::vector<Pair> AllEntries() {
+    std::vector<Pair> out;
+    for (uint16_t b = 0; b < kBuckets; ++b) {
+      for (auto& p : Bucket(b)) out.push_back(std::move(p));
+    }
+    return out;
+  }
+  // The translation of side-1 phrase one, or "<none>".
+  std::string Lookup(std::string_view one) {
+    const PhraseEntry* e = FindPhrase(t.table, make_long_string(one));
+    return e == nullptr ? "<none>" : std::string(EntryPhrase(t.table, e->ref, 2).view());
+  }
+  std::string Row(int line) { return platform::screen_row(t.con.screen, line); }
+};
+
+}  // namespace dict_test

@@ -1,0 +1,255 @@
+// The dictionary in memory: hash, equality, the pools and their limit,
+// the bucket lists and the built-in entries.
+#include <string>
+#include <vector>
+
+#include "dict_fixture.h"
+#include "translate/phrase_table.h"
+
+namespace {
+
+using dict_test::DictFixture;
+using dict_test::ExitCodeOf;
+using dict_test::Pair;
+
+constexpr uint16_t kBlankBucket = 527;
+const std::string kPoolFullMessage = "*** Error: Internal dictionary table to small, increase maxSize";
+
+struct HashCase {
+  std::string phrase;
+  uint16_t bucket;
+};
+
+TEST(HashPhrase, WorkedValues) {
+  const std::vector<HashCase> cases = {
+      {"abc", 1040},
+      {"Hello", 1955},
+      {"hello", 1955},
+      {"the", 55},
+      {"der", 65},
+      {"a\xE1", 1629},             // first and last word character ß (225)
+      {"x", kBlankBucket},         // one character
+      {"\xE1", kBlankBucket},      // a word character alone is still position 1
+      {" ", kBlankBucket},
+      {std::string(30, ' '), kBlankBucket},
+      {std::string(2000, ' '), kBlankBucket},
+      {".,;!?", kBlankBucket},     // no word character after position 1
+      {"Ab", (37 * 'b' + 157 * 'b') % 2001},
+      {"a--", (37 * 'A' + 157 * 'Z') % 2001},
+      {"xa.b!", (37 * 'b' + 157 * 'a') % 2001},  // scans skip punctuation
+      {"1_", (37 * '_' + 157 * '_') % 2001},
+      {"z\x81\x84\x8E\x94\x99\x9A", (37 * 0x9A + 157 * 0x81) % 2001},  // ü ... Ü
+      {"y\x80\x82", kBlankBucket},  // other codes above 127 do not count
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HashPhrase(make_long_string(c.phrase)), c.bucket) << "phrase \"" << c.phrase << "\"";
+  }
+}
+
+TEST(HashPhrase, LongPhraseHashesLikeAnyOther) {
+  std::string text(2000, '-');
+  text[1] = 'q';
+  text[1998] = 'r';
+  EXPECT_EQ(HashPhrase(make_long_string(text)), (37 * 'r' + 157 * 'q') % 2001);
+}
+
+TEST(HashPhrase, OnlyTheFirstCharacterDiffersSameBucket) {
+  EXPECT_EQ(HashPhrase(make_long_string("Xyz")), HashPhrase(make_long_string("%yz")));
+}
+
+TEST(PhraseEquals, Table) {
+  struct Case {
+    std::string a, b;
+    bool equal;
+  };
+  const std::vector<Case> cases = {
+      {"Hello", "Hello", true},
+      {"Hello", "hello", false},
+      {"a", "a", true},
+      {"a", "b", false},
+      {",", ";", false},
+      {"  ", "  ", true},
+      {"  ", "   ", false},
+      {"Haus", "Hausx", false},
+      {"xHaus", "Haus", false},     // equal tails, different lengths
+      {"ab c", "ab  c", false},
+      {"abc", "abd", false},
+      {"\xE1\x84", "\xE1\x84", true},
+      {std::string(2000, 'w'), std::string(2000, 'w'), true},
+      {std::string(1999, 'w') + "x", std::string(2000, 'w'), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PhraseEquals(make_long_string(c.a), make_long_string(c.b)), c.equal)
+        << "\"" << c.a << "\" vs \"" << c.b << "\"";
+    EXPECT_EQ(PhraseEquals(make_long_string(c.b), make_long_string(c.a)), c.equal);
+  }
+}
+
+TEST_F(DictFixture, AddStoresBothSidesAndLooksUp) {
+  Add("Haus", "house");
+  Add("Zaehler setzen", "set counter");
+  EXPECT_EQ(Lookup("Haus"), "house");
+  EXPECT_EQ(Lookup("Zaehler setzen"), "set counter");
+  EXPECT_EQ(Lookup("haus"), "<none>");
+  EXPECT_EQ(Lookup("house"), "<none>");  // side 2 is never looked up
+  EXPECT_EQ(Bucket(HashPhrase(make_long_string("Haus"))), (std::vector<Pair>{{"Haus", "house"}}));
+  EXPECT_EQ(t.table.pool1.count, 4 + 14);
+  EXPECT_EQ(t.table.pool2.count, 5 + 11);
+}
+
+TEST_F(DictFixture, ExistingSide1PhraseKeepsItsTranslation) {
+  Add("Haus", "house");
+  const uint16_t used1 = t.table.pool1.count;
+  const uint16_t used2 = t.table.pool2.count;
+  Add("Haus", "home");
+  EXPECT_EQ(Lookup("Haus"), "house");
+  EXPECT_EQ(BucketLength(t.table, HashPhrase(make_long_string("Haus"))), 1);
+  EXPECT_EQ(t.table.pool1.count, used1);
+  EXPECT_EQ(t.table.pool2.count, used2);
+}
+
+TEST_F(DictFixture, NewestEntryHeadsItsBucket) {
+  // Phrases that differ only in their first character share a bucket.
+  Add("Aber", "1");
+  Add("Uber", "2");
+  Add("Xber", "3");
+  const uint16_t bucket = HashPhrase(make_long_string("Aber"));
+  EXPECT_EQ(BucketLength(t.table, bucket), 3);
+  EXPECT_EQ(Bucket(bucket), (std::vector<Pair>{{"Xber", "3"}, {"Uber", "2"}, {"Aber", "1"}}));
+  EXPECT_EQ(BucketLength(t.table, 0), 0);
+}
+
+TEST_F(DictFixture, EntryPhraseReadsThePools) {
+  Add("eins", "one");
+  Add("zwei", "two");
+  const PairRef ref = GetEntry(t.table, 1, HashPhrase(make_long_string("zwei")));
+  EXPECT_EQ(ref.start[1], 5);
+  EXPECT_EQ(ref.length[1], 4);
+  EXPECT_EQ(ref.start[2], 4);
+  EXPECT_EQ(ref.length[2], 3);
+  EXPECT_EQ(EntryPhrase(t.table, ref, 1).view(), "zwei");
+  EXPECT_EQ(EntryPhrase(t.table, ref, 2).view(), "two");
+}
+
+// The lookup in one walk gives what the walk by entry number gives.
+TEST_F(DictFixture, FindPhraseAgreesWithTheWalkByNumber) {
+  const std::vector<std::string> phrases = {"Aber", "Uber", "Xber", "ber", "Ab", "a", ",", " ",
+                                            "  ", "Haus", "haus", "Hausx", "xHaus", "xyz"};
+  for (size_t i = 0; i < phrases.size(); i += 2) Add(phrases[i], phrases[i] + "!");
+  AddBuiltinEntries(t);
+  for (const auto& p : phrases) {
+    const LongString text = make_long_string(p);
+    const uint16_t bucket = HashPhrase(text);
+    std::string byNumber = "<none>";
+    for (uint16_t n = 1; n <= BucketLength(t.table, bucket); ++n) {
+      const PairRef ref = GetEntry(t.table, n, bucket);
+      if (PhraseEquals(text, EntryPhrase(t.table, ref, 1))) {
+        byNumber = std::string(EntryPhrase(t.table, ref, 2).view());
+        break;
+      }
+    }
+    EXPECT_EQ(Lookup(p), byNumber) << p;
+  }
+}
+
+TEST_F(DictFixture, BuiltinEntriesInTheirOrder) {
+  AddBuiltinEntries(t);
+  std::vector<Pair> expected;
+  for (int n = 30; n >= 1; --n) expected.emplace_back(std::string(n, ' '), std::string(n, ' '));
+  for (const char* s : {")", "(", "]", "["}) expected.emplace_back(s, s);
+  for (char d = '9'; d >= '0'; --d) expected.emplace_back(std::string(1, d), std::string(1, d));
+  for (const char* s : {"'", "\"", "?", "!", ".", ";", ",", "\b"}) expected.emplace_back(s, s);
+  EXPECT_EQ(expected.size(), 52u);
+  EXPECT_EQ(Bucket(kBlankBucket), expected);
+  EXPECT_EQ(AllEntries().size(), 52u);
+}
+
+TEST_F(DictFixture, UserEntriesStandBeforeTheBuiltins) {
+  AddBuiltinEntries(t);
+  Add("+", "plus");
+  Add("-", "minus");
+  const std::vector<Pair> bucket = Bucket(kBlankBucket);
+  ASSERT_EQ(bucket.size(), 54u);
+  EXPECT_EQ(bucket[0], Pair("-", "minus"));
+  EXPECT_EQ(bucket[1], Pair("+", "plus"));
+  EXPECT_EQ(bucket[2], Pair(std::string(30, ' '), std::string(30, ' ')));
+}
+
+TEST_F(DictFixture, DictionaryEntryWinsOverTheBuiltin) {
+  Add(",", ";");
+  Add("  ", "__");
+  AddBuiltinEntries(t);
+  EXPECT_EQ(Lookup(","), ";");
+  EXPECT_EQ(Lookup("  "), "__");
+  EXPECT_EQ(BucketLength(t.table, kBlankBucket), 52);
+  // The dictionary's entries stay at the end of the bucket, after the builtins.
+  const std::vector<Pair> bucket = Bucket(kBlankBucket);
+  EXPECT_EQ(bucket[50], Pair("  ", "__"));
+  EXPECT_EQ(bucket[51], Pair(",", ";"));
+}
+
+// Pool 1 or pool 2 at 59998 characters takes a pair whose phrase on that
+// side has 2 characters; the next new pair stops with FatalError 1 and
+// leaves both pools as they were. A phrase already present is still ignored.
+TEST_F(DictFixture, PoolLimit) {
+  for (int side : {1, 2}) {
+    SCOPED_TRACE(side);
+    TearDown();
+    SetUp();
+    // Fill the side to 59998 with distinct phrases of 1999 + 1 characters.
+    int k = 0;
+    auto big = [&k]() {
+      std::string s(1999, 'a' + (k % 26));
+      s += static_cast<char>('A' + k / 26);
+      ++k;
+      return s;
+    };
+    while ((side == 1 ? t.table.pool1.count : t.table.pool2.count) + 2000 <= 59998) {
+      const std::string p = big();
+      side == 1 ? Add(p, "x" + std::to_string(k)) : Add("k" + std::to_string(k), p);
+    }
+    const std::string rest(59998 - (side == 1 ? t.table.pool1.count : t.table.pool2.count) - 1, 'r');
+    side == 1 ? Add(rest + "!", "y") : Add("rest", rest + "!");
+    ASSERT_EQ(side == 1 ? t.table.pool1.count : t.table.pool2.count, 59998);
+
+    Add("zq", "ok");  // 2 characters on either side
+    EXPECT_EQ(side == 1 ? t.table.pool1.count : t.table.pool2.count, 60000);
+    EXPECT_EQ(Lookup("zq"), "ok");
+
+    const uint16_t used1 = t.table.pool1.count;
+    const uint16_t used2 = t.table.pool2.count;
+    const size_t entries = t.table.entries.size();
+    EXPECT_EQ(ExitCodeOf([&] { Add("zr", "n"); }), 1);
+    EXPECT_EQ(Row(1), kPoolFullMessage);
+    EXPECT_EQ(t.table.pool1.count, used1);
+    EXPECT_EQ(t.table.pool2.count, used2);
+    EXPECT_EQ(t.table.entries.size(), entries);
+    EXPECT_EQ(Lookup("zr"), "<none>");
+
+    // Already present: quietly ignored although the pool is full.
+    EXPECT_EQ(ExitCodeOf([&] { Add("zq", "other"); }), -1);
+    EXPECT_EQ(Lookup("zq"), "ok");
+  }
+}
+
+TEST_F(DictFixture, StorePairStopsBeforeStoringAnything) {
+  Add(std::string(2000, 'q'), "a");
+  while (t.table.pool1.count + 2000 <= maxSize) {
+    Add(std::string(1999, 'q') + static_cast<char>('A' + t.table.entries.size()), "a");
+  }
+  const uint16_t used2 = t.table.pool2.count;
+  EXPECT_EQ(ExitCodeOf([&] { StorePair(t, make_long_string(std::string(2000, 'z')), make_long_string("b")); }), 1);
+  EXPECT_EQ(t.table.pool2.count, used2);
+}
+
+TEST_F(DictFixture, ReleaseFreesThePools) {
+  Add("a", "b");
+  ReleasePhraseTable(t.table);
+  EXPECT_EQ(t.table.pool1.chars, nullptr);
+  EXPECT_EQ(t.table.pool2.chars, nullptr);
+  InitPhraseTable(t.table);
+  EXPECT_EQ(t.table.pool1.count, 0);
+  EXPECT_EQ(AllEntries().size(), 0u);
+}
+
+}  // namespace
