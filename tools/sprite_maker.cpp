@@ -108,19 +108,19 @@ std::optional<Bytes> make_sprite(const SpriteShape& shape) {
   return s;
 }
 
-std::optional<std::vector<SpriteShape>> parse_shapes(const std::vector<std::string>& specs,
+std::optional<std::vector<SpriteShape>> parse_shapes(const std::vector<std::string>& items,
                                                      std::uint32_t first_seed) {
   std::vector<SpriteShape> shapes;
   std::uint32_t seed = first_seed;
-  for (const std::string& spec : specs) {
-    std::string shape_text = spec;
+  for (const std::string& item : items) {
+    std::string shape_text = item;
     unsigned long repeat = 1;
-    std::size_t star = spec.find('*');
+    std::size_t star = item.find('*');
     if (star != std::string::npos) {
-      shape_text = spec.substr(0, star);
+      shape_text = item.substr(0, star);
       char* end = nullptr;
-      repeat = std::strtoul(spec.c_str() + star + 1, &end, 10);
-      if (*end != '\0' || star + 1 == spec.size() || repeat > 10000000) return std::nullopt;
+      repeat = std::strtoul(item.c_str() + star + 1, &end, 10);
+      if (*end != '\0' || star + 1 == item.size() || repeat > 10000000) return std::nullopt;
     }
     SpriteShape shape;
     if (shape_text == "hero") {

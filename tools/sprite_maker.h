@@ -32,7 +32,7 @@ std::optional<Bytes> make_sprite(const SpriteShape& shape);
 // Parses the shapes of a library: "hero", "BxH", "max", each optionally
 // followed by "*N" for N sprites of that shape ("3x2*10"). Every sprite
 // gets its own seed, counted through the library from first_seed.
-std::optional<std::vector<SpriteShape>> parse_shapes(const std::vector<std::string>& specs,
+std::optional<std::vector<SpriteShape>> parse_shapes(const std::vector<std::string>& items,
                                                      std::uint32_t first_seed = 1);
 
 // The sprites of the shapes written one after another.

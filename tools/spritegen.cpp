@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
                  argv[0]);
     return 2;
   }
-  std::vector<std::string> specs(argv + 2, argv + argc);
-  auto shapes = tools::parse_shapes(specs);
+  std::vector<std::string> items(argv + 2, argv + argc);
+  auto shapes = tools::parse_shapes(items);
   if (!shapes) {
     std::fprintf(stderr, "%s: bad shape, or a sprite larger than 65535 bytes\n", argv[0]);
     return 2;
