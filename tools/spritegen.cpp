@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   }
   auto lib = tools::make_library(*shapes);
   if (!lib || !tools::write_file(argv[1], *lib)) {
-    std::fprintf(stderr, "%s: cannot write %s\n", argv[1], argv[1]);
+    std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
     return 1;
   }
   return 0;
