@@ -201,8 +201,12 @@ TEST_F(DialogueTest, OtherKeysRepeatThePromptOnTheSameLine) {
   Start("~\n\nx\n?\ny\n");
   Piece("Tag");
   Ask("Tag");
-  EXPECT_EQ(Row(9), std::string(kOkay) + kOkay + "Okay [Y/N]? | Stimmt das [J/N]?");
-  EXPECT_EQ(Row(10), "");
+  // Three prompts of 32 characters in a row, wrapped at column 80 as the
+  // screen wraps any text.
+  const std::string prompts = std::string(kOkay) + kOkay + "Okay [Y/N]? | Stimmt das [J/N]?";
+  EXPECT_EQ(Row(9), prompts.substr(0, 80));
+  EXPECT_EQ(Row(10), prompts.substr(80));
+  EXPECT_EQ(platform::con_line(t.con), 11);
   EXPECT_EQ(Lookup("Tag"), "Tag");
 }
 
