@@ -1,6 +1,9 @@
 // Files of single bytes, buffered: read with end test and a step back by one
 // byte, and write. A failure stops the program with the run-time error report
 // (platform::runtime_error), naming the operation and the file.
+//
+// The per-byte operations are inline: reading or writing a byte is one
+// buffer access; the system is called once per buffer.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +11,8 @@
 #include <vector>
 
 namespace platform {
+
+inline constexpr size_t kFileBufferSize = 64 * 1024;
 
 struct InFile {
   int fd = -1;
@@ -26,14 +31,30 @@ struct OutFile {
 };
 
 void open_read(InFile& f, const std::string& name);   // runtime error if it fails
-bool at_end(InFile& f);
-uint8_t read_byte(InFile& f);                          // caller has tested at_end
+// Refills the buffer; false at the end of the file. The last byte read stays
+// in the buffer so that step_back works across a refill.
+bool fill(InFile& f);
+inline bool at_end(InFile& f) { return f.pos >= f.end && !fill(f); }
+// The caller has tested at_end; reading past the end is a disk read error.
+uint8_t read_byte_slow(InFile& f);
+inline uint8_t read_byte(InFile& f) {
+  if (f.pos < f.end) return f.buf[f.pos++];
+  return read_byte_slow(f);
+}
 void step_back(InFile& f);                             // the last byte is read again
+int64_t file_size(InFile& f);                          // size in bytes of an open file
 void close(InFile& f);
 
 void create(OutFile& f, const std::string& name);      // create or truncate
-void write_byte(OutFile& f, uint8_t b);
+// Writes the buffer out; on a failure the unwritten bytes are dropped and the
+// run-time error is raised, so that a second flush does not raise it again.
+// Flushing a file that is not open does nothing.
 void flush(OutFile& f);
+void flush_full(OutFile& f);  // write_byte's slow path; error 103 when not open
+inline void write_byte(OutFile& f, uint8_t b) {
+  if (f.used == f.buf.size()) flush_full(f);
+  f.buf[f.used++] = b;
+}
 void close(OutFile& f);  // flushes; closing a closed file does nothing
 
 }  // namespace platform

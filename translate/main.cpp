@@ -1,1 +1,47 @@
-int main() { return 0; }
+// translate: rewrites the comments of a Pascal source in another language.
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/bytefile.h"
+#include "platform/console.h"
+#include "platform/exit.h"
+#include "translate/driver.h"
+#include "translate/translator.h"
+
+namespace {
+
+// Every way out but the normal end: the destination keeps what was written,
+// the terminal is restored, the message goes to standard error.
+int Stop(Translator& t, const platform::ProgramExit& exit) {
+  try {
+    platform::close(t.destFile);
+  } catch (const platform::ProgramExit&) {
+    // The write failure that stopped the run is the one reported.
+  }
+  platform::console_close(t.con);
+  if (!exit.message.empty()) std::fprintf(stderr, "%s\n", exit.message.c_str());
+  return exit.code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto t = std::make_unique<Translator>();
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    platform::ConsoleOptions options;
+    options.detect = true;
+    platform::console_open(t->con, options);
+    RunTranslator(*t, args);
+    platform::close(t->destFile);
+  } catch (const platform::ProgramExit& exit) {
+    return Stop(*t, exit);
+  } catch (const std::bad_alloc&) {
+    return Stop(*t, {platform::kHeapOverflow, "Runtime error 203 at memory allocation"});
+  }
+  platform::console_close(t->con);
+  return 0;
+}

@@ -1,11 +1,229 @@
-// Placeholder until comment re-emission is built.
+// Comment re-emission: each comment is cut into pieces at its line breaks,
+// each piece translated, shown and written back as a comment of its own.
+//
+// Line breaks inside a comment: the pair CR code + LF code cuts, and so does
+// an LF code alone (sources with Unix line ends); the break written after the
+// piece is the one the source had. A CR code alone stays in its piece, where
+// EmitChar writes it back as the carriage return it was.
 #include "translate/reemit.h"
 
-void TranslatePieces(Translator& t) { t.commentRest.length = 0; }
-void TrimBlanks(LongString&, uint16_t& leading, uint16_t& trailing) { leading = trailing = 0; }
-void PadRight(Translator&, LongString&, uint16_t) {}
-void PadLeft(Translator&, LongString&, uint16_t) {}
-void ShowText(Translator& t, const LongString& s, uint16_t, uint16_t) {
-  platform::con_writeln(t.con, s.view());
+#include <cstring>
+#include <string_view>
+
+#include "translate/fatal_error.h"
+#include "translate/scanner.h"
+#include "translate/sentence.h"
+
+namespace {
+
+// Text may fill a destination line up to column 510; the closing delimiter
+// of a full line begins at column 511.
+constexpr int32_t kLineLimit = 511;
+
+struct Delimiters {
+  std::string_view open;
+  std::string_view close;
+};
+constexpr Delimiters kBraces{"{", "}"};
+constexpr Delimiters kParenStar{"(*", "*)"};
+
+void EmitText(Translator& t, std::string_view s) {
+  for (char c : s) EmitChar(t, static_cast<uint8_t>(c));
 }
-void WriteComment(Translator&, const LongString&, int32_t, bool) {}
+
+// The line end that the source had at the current break.
+void EmitLineEnd(Translator& t) {
+  if (!t.lineBreakIsLf) EmitChar(t, 13);
+  EmitChar(t, 10);
+}
+
+// The column after character c, measured as EmitChar counts.
+int32_t Advance(int32_t col, uint8_t c) {
+  switch (c) {
+    case kCrCode:
+    case kLfCode:
+    case 13:
+    case 10:
+      return 1;
+    case 9:
+      return col + 8 - col % 8;
+    default:
+      return col + 1;
+  }
+}
+
+// Writes characters first..last of s between the delimiters d, in line
+// segments that end at column 511 at the latest, from the current column.
+void WriteSegments(Translator& t, const LongString& s, int first, int last, const Delimiters& d,
+                   bool lineBreak) {
+  int start = first;
+  while (start <= last) {
+    EmitText(t, d.open);
+    // A comment that begins with "$" is a compiler directive: a text that
+    // would begin so is written with one blank in front.
+    if (s.ch[start] == '$') EmitChar(t, ' ');
+    int32_t col = t.outputColumn;
+    int i = start;
+    while (i <= last && col < kLineLimit) col = Advance(col, s.ch[i++]);
+    // A segment whose last character reaches column 510 is closed like one
+    // that fits: no line end is added after the text's end.
+    const bool full = col >= kLineLimit && i <= last;
+    int stop = i;
+    if (full) {
+      for (int k = i; k >= start + 1; --k) {
+        if (s.ch[k] == ' ') {
+          stop = k;
+          break;
+        }
+      }
+    }
+    for (int k = start; k < stop; ++k) EmitChar(t, s.ch[k]);
+    if (full) {
+      while (t.outputColumn < kLineLimit) EmitChar(t, ' ');
+      EmitText(t, d.close);
+      EmitLineEnd(t);
+    } else {
+      EmitText(t, d.close);
+    }
+    if (lineBreak) EmitLineEnd(t);
+    start = stop;
+  }
+}
+
+bool HasBrace(const LongString& s, int first, int last) {
+  for (int k = first; k <= last; ++k)
+    if (s.ch[k] == '{' || s.ch[k] == '}') return true;
+  return false;
+}
+
+// The position of the first "*" of a "*)" in first..last, or 0.
+int FindStarParen(const LongString& s, int first, int last) {
+  for (int k = first; k < last; ++k)
+    if (s.ch[k] == '*' && s.ch[k + 1] == ')') return k;
+  return 0;
+}
+
+}  // namespace
+
+void TrimBlanks(LongString& s, uint16_t& leading, uint16_t& trailing) {
+  const uint16_t whole = s.length;
+  uint16_t len = whole;
+  while (len > 0 && s.ch[len] == ' ') --len;
+  trailing = static_cast<uint16_t>(whole - len);
+  uint16_t lead = 0;
+  while (lead < len && s.ch[lead + 1] == ' ') ++lead;
+  if (lead > 0) std::memmove(&s.ch[1], &s.ch[lead + 1], len - lead);
+  s.length = static_cast<uint16_t>(len - lead);
+  leading = lead;
+}
+
+void PadRight(Translator& t, LongString& s, uint16_t n) {
+  if (s.length + n > maxSym) FatalError(t, 2);
+  std::memset(&s.ch[s.length + 1], ' ', n);
+  s.length = static_cast<uint16_t>(s.length + n);
+}
+
+void PadLeft(Translator& t, LongString& s, uint16_t n) {
+  if (n == 0) return;
+  if (s.length + n > maxSym) FatalError(t, 2);
+  std::memmove(&s.ch[1 + n], &s.ch[1], s.length);
+  std::memset(&s.ch[1], ' ', n);
+  s.length = static_cast<uint16_t>(s.length + n);
+}
+
+void ShowText(Translator& t, const LongString& s, uint16_t leading, uint16_t trailing) {
+  platform::Console& con = t.con;
+  for (uint16_t k = 0; k < leading; ++k) platform::con_put(con, ' ');
+  for (uint16_t k = 1; k <= s.length; ++k) {
+    const uint8_t c = s.ch[k];
+    if (c == kCrCode || c == 13) platform::con_put(con, 13);
+    else if (c == kLfCode || c == 10) platform::con_put(con, 10);
+    else platform::con_put(con, c);
+  }
+  for (uint16_t k = 0; k < trailing; ++k) platform::con_put(con, ' ');
+  platform::con_writeln(con);
+}
+
+void WriteComment(Translator& t, const LongString& s, int32_t startColumn, bool lineBreak) {
+  t.outputColumn = startColumn;
+  const int length = s.length;
+  if (!HasBrace(s, 1, length)) {
+    WriteSegments(t, s, 1, length, kBraces, lineBreak);
+  } else if (FindStarParen(s, 1, length) == 0) {
+    WriteSegments(t, s, 1, length, kParenStar, lineBreak);
+  } else {
+    // A text with a brace and a "*)" fits between neither pair of
+    // delimiters. It is written as consecutive comments, cut between the
+    // "*" and the ")" of each "*)": every part then fits one pair, and
+    // every character of the text is kept.
+    int first = 1;
+    while (first <= length) {
+      int last = length;
+      const Delimiters* d = &kBraces;
+      if (HasBrace(s, first, length)) {
+        const int star = FindStarParen(s, first, length);
+        d = &kParenStar;
+        if (star != 0) {
+          last = star;
+          if (!HasBrace(s, first, last)) d = &kBraces;
+        }
+      }
+      WriteSegments(t, s, first, last, *d, lineBreak && last == length);
+      first = last + 1;
+    }
+  }
+  t.outputColumn = startColumn;
+}
+
+void TranslatePieces(Translator& t) {
+  LongString& rest = t.commentRest;
+  LongString& piece = t.commentText;
+  while (rest.length > 0) {
+    t.lineBreakAfter = false;
+    int cut = 0;    // position of the break
+    int width = 0;  // characters of the break
+    for (int i = 1; i <= rest.length; ++i) {
+      if (rest.ch[i] == kCrCode && i < rest.length && rest.ch[i + 1] == kLfCode) {
+        cut = i;
+        width = 2;
+        break;
+      }
+      if (rest.ch[i] == kLfCode) {
+        cut = i;
+        width = 1;
+        break;
+      }
+    }
+    if (cut > 0) {
+      piece.length = static_cast<uint16_t>(cut - 1);
+      std::memcpy(&piece.ch[1], &rest.ch[1], piece.length);
+      const int remaining = rest.length - (cut - 1) - width;
+      std::memmove(&rest.ch[1], &rest.ch[cut + width], remaining);
+      rest.length = static_cast<uint16_t>(remaining);
+      t.lineBreakAfter = true;
+      t.lineBreakIsLf = width == 1;
+    } else {
+      // The last piece: a line end written for it (a wrapped segment) keeps
+      // the kind of the break seen last.
+      piece = rest;
+      rest.length = 0;
+    }
+
+    if (piece.length == 0) {
+      EmitLineEnd(t);
+      continue;
+    }
+    TrimBlanks(piece, t.leadingBlanks, t.trailingBlanks);
+    t.translatedText.length = 0;
+    TranslateSentence(t, piece);
+    if (t.translatedText.length < piece.length)
+      PadRight(t, t.translatedText, static_cast<uint16_t>(piece.length - t.translatedText.length));
+    PadLeft(t, t.translatedText, t.leadingBlanks);
+    PadRight(t, t.translatedText, t.trailingBlanks);
+    platform::con_write(t.con, "OLD | ALT: ");
+    ShowText(t, piece, t.leadingBlanks, t.trailingBlanks);
+    platform::con_write(t.con, "NEW | NEU: ");
+    ShowText(t, t.translatedText, 0, 0);
+    WriteComment(t, t.translatedText, t.commentColumn, t.lineBreakAfter);
+  }
+}

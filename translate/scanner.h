@@ -1,12 +1,36 @@
+// The source scanner: copies program text, string literals and compiler
+// directives to the destination and takes out the text of each ordinary
+// comment.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/bytefile.h"
 #include "translate/translator.h"
 
 // Copies program text to the destination until an ordinary comment has been
 // read (its text in `text`) or the source has ended (`text` empty).
+//
+// A source that ends inside a string literal has had every byte copied. A
+// source that ends inside a comment (also right after a "*" of a "(*"
+// comment) gets that comment copied as it stood: its opening delimiter and
+// every byte read, with no closing delimiter added and nothing translated;
+// `text` is then empty.
 void NextComment(Translator& t, LongString& text);
 void AppendCommentChar(Translator& t, LongString& text, uint8_t c);
-// Writes one byte to the destination and keeps outputColumn.
-void EmitChar(Translator& t, uint8_t b);
+
+// The slow path of EmitChar: the bytes 0 to 13.
+void EmitControl(Translator& t, uint8_t b);
+
+// Writes one byte to the destination and keeps outputColumn: 0 and 13 are
+// written as a carriage return (column 1), 1 and 10 as a line feed (column 1
+// too, for sources whose lines end in a line feed alone), a tab advances to
+// the next multiple of 8, any other byte by one.
+inline void EmitChar(Translator& t, uint8_t b) {
+  if (b > 13) {
+    platform::write_byte(t.destFile, b);
+    ++t.outputColumn;
+    return;
+  }
+  EmitControl(t, b);
+}
