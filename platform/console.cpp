@@ -1,24 +1,251 @@
-// Placeholder until the console is built.
+// The console: the screen model and the three ways of showing it, and the
+// keyboard (raw keys from a terminal, or batch input by lines).
 #include "platform/console.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/exit.h"
+#include "platform/terminal.h"
+#include "platform/transcript.h"
+
 namespace platform {
-void console_open(Console&, const ConsoleOptions&) {}
-void console_close(Console&) {}
-void con_clear(Console&) {}
-void con_clear_eol(Console&) {}
+
+namespace {
+
+constexpr size_t kOutLimit = 64 * 1024;  // write the transcript out beyond this
+
+bool transcript_on(const Console& con) { return con.mode == ConsoleMode::Transcript && !con.progress; }
+bool stream_on(const Console& con) { return con.mode == ConsoleMode::Terminal && !con.term.screen_mode; }
+
+[[noreturn]] void end_of_input(Console& con) {
+  con_flush(con);
+  throw ProgramExit{kEndOfInputExit, end_of_input_message(con.charset)};
+}
+
+// Batch input: the next line without its line end, or false at the end.
+bool next_line(Console& con, std::string& line) {
+  if (con.mode != ConsoleMode::Memory) {
+    // Read until a whole line is there (or the input ends).
+    while (!con.input_eof && con.input.find('\n', con.input_pos) == std::string::npos) {
+      if (con.input_pos > 0) {
+        con.input.erase(0, con.input_pos);
+        con.input_pos = 0;
+      }
+      char buf[4096];
+      const ssize_t n = ::read(con.in_fd, buf, sizeof buf);
+      if (n > 0) {
+        con.input.append(buf, static_cast<size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        con.input_eof = true;
+      }
+    }
+  }
+  if (con.input_pos >= con.input.size()) return false;
+  size_t end = con.input.find('\n', con.input_pos);
+  const size_t next = end == std::string::npos ? con.input.size() : end + 1;
+  if (end == std::string::npos) end = con.input.size();
+  std::string_view raw(con.input.data() + con.input_pos, end - con.input_pos);
+  if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+  line = con.mode == ConsoleMode::Memory ? std::string(raw) : locale_to_cp437(raw, con.charset);
+  con.input_pos = next;
+  return true;
+}
+
+// The line editor on a terminal: printable keys, Backspace, Enter.
+std::string edit_line(Console& con) {
+  std::string line;
+  for (;;) {
+    const int key = con_read_key(con);
+    if (key == 0) {
+      con_read_key(con);  // the scan code of a function or cursor key: ignored
+      continue;
+    }
+    if (key == 13) break;
+    if (key == 8) {
+      if (line.empty()) continue;
+      line.pop_back();
+      // Blank the character before the cursor, also across a wrap.
+      int col = con.screen.col - 1;
+      int row = con.screen.line;
+      if (col < 1) {
+        col = Screen::width;
+        row = std::max(1, row - 1);
+      }
+      con_goto(con, col, row);
+      con_put(con, ' ');
+      con_goto(con, col, row);
+      continue;
+    }
+    if ((key < 32 && key != 9) || key == 127) continue;  // other control keys
+    if (line.size() >= kMaxLineLength) {
+      con_put(con, 7);
+      continue;
+    }
+    line.push_back(static_cast<char>(key));
+    con_put(con, static_cast<uint8_t>(key));
+  }
+  con_writeln(con);
+  return line;
+}
+
+}  // namespace
+
+std::string end_of_input_message(Charset cs) {
+  return cp437_to_message(
+      "*** End of input: translation stopped, dictionary left unchanged.\n"
+      "*** Ende der Eingabe: \x9A" "bersetzung abgebrochen, W\x94rterbuch unver\x84ndert.",
+      cs);
+}
+
+void console_open(Console& con, const ConsoleOptions& options) {
+  con.in_fd = options.in_fd;
+  con.out_fd = options.out_fd;
+  con.mode = options.mode;
+  if (options.detect) {
+    con.mode = terminal_usable(options.out_fd) ? ConsoleMode::Terminal : ConsoleMode::Transcript;
+  }
+  con.charset = con.mode == ConsoleMode::Memory ? Charset::Utf8 : locale_charset();
+  con.input = con.mode == ConsoleMode::Memory ? options.input : std::string();
+  con.input_pos = 0;
+  con.input_eof = false;
+  con.key_tty = con.mode != ConsoleMode::Memory && ::isatty(con.in_fd) == 1;
+  con.pending_scan = -1;
+  con.progress = false;
+  con.keybuf.clear();
+  con.out.clear();
+  con.transcript = {};
+  con.term = {};
+  con.tick_count = 0;
+  con.last_draw_ns = 0;
+  screen_reset(con.screen, Screen::max_height);
+  if (con.mode == ConsoleMode::Terminal) terminal_open(con);
+}
+
+void console_close(Console& con) {
+  switch (con.mode) {
+    case ConsoleMode::Memory:
+      return;
+    case ConsoleMode::Transcript:
+      transcript_finish(con);
+      write_out(con);
+      return;
+    case ConsoleMode::Terminal:
+      terminal_close(con);
+      return;
+  }
+}
+
+void con_clear(Console& con) {
+  if (transcript_on(con)) transcript_clear(con);
+  if (con.mode == ConsoleMode::Terminal && !con.term.screen_mode) terminal_enter_screen_mode(con);
+  screen_clear(con.screen);
+}
+
+void con_clear_eol(Console& con) {
+  if (transcript_on(con)) transcript_clear_eol(con);
+  if (stream_on(con)) terminal_stream_clear_eol(con);
+  screen_clear_eol(con.screen);
+}
+
 int con_col(const Console& con) { return con.screen.col; }
 int con_line(const Console& con) { return con.screen.line; }
-void con_goto(Console&, int, int) {}
-void con_put(Console&, uint8_t) {}
-void con_write(Console&, std::string_view) {}
-void con_writeln(Console&, std::string_view) {}
-void con_write_number(Console&, long, int) {}
-void con_high(Console&) {}
-void con_normal(Console&) {}
-void con_progress(Console&, bool) {}
-void con_tick(Console&) {}
-void con_flush(Console&) {}
-int con_read_key(Console&) { return 13; }
-void con_discard_keys(Console&) {}
-std::string con_read_line(Console&) { return {}; }
+
+void con_goto(Console& con, int col, int line) {
+  col = std::clamp(col, 1, Screen::width);
+  line = std::clamp(line, 1, con.screen.height);
+  if (transcript_on(con)) transcript_goto(con, col, line);
+  if (stream_on(con)) terminal_stream_goto(con, col, line);
+  screen_goto(con.screen, col, line);
+}
+
+void con_put(Console& con, uint8_t c) {
+  if (transcript_on(con)) {
+    transcript_put(con, c);
+    if (con.out.size() >= kOutLimit) write_out(con);
+  } else if (con.mode == ConsoleMode::Terminal) {
+    if (!con.term.screen_mode) {
+      terminal_stream_put(con, c);
+    } else if (c == 7) {
+      con.term.bell = true;
+    }
+  }
+  screen_put(con.screen, c);
+}
+
+void con_write(Console& con, std::string_view text) {
+  for (char c : text) con_put(con, static_cast<uint8_t>(c));
+}
+
+void con_writeln(Console& con, std::string_view text) {
+  con_write(con, text);
+  con_put(con, 13);
+  con_put(con, 10);
+}
+
+void con_write_number(Console& con, long value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width) {
+    digits.insert(0, static_cast<size_t>(width) - digits.size(), ' ');
+  }
+  con_write(con, digits);
+}
+
+void con_high(Console& con) { con.screen.bright = true; }
+void con_normal(Console& con) { con.screen.bright = false; }
+
+void con_progress(Console& con, bool on) { con.progress = on; }
+
+void con_tick(Console& con) {
+  if (++con.tick_count < 4096) return;
+  con.tick_count = 0;
+  if (con.mode != ConsoleMode::Terminal) return;
+  terminal_tick(con);
+}
+
+void con_flush(Console& con) {
+  switch (con.mode) {
+    case ConsoleMode::Memory:
+      return;
+    case ConsoleMode::Transcript:
+      transcript_send_partial(con);
+      write_out(con);
+      return;
+    case ConsoleMode::Terminal:
+      terminal_draw(con);
+      return;
+  }
+}
+
+int con_read_key(Console& con) {
+  if (con.pending_scan >= 0) {
+    const int scan = con.pending_scan;
+    con.pending_scan = -1;
+    return scan;
+  }
+  con_flush(con);
+  if (con.key_tty) return terminal_read_key(con);
+  std::string line;
+  if (!next_line(con, line)) end_of_input(con);
+  return line.empty() ? 13 : static_cast<uint8_t>(line[0]);
+}
+
+void con_discard_keys(Console& con) {
+  con.pending_scan = -1;
+  if (con.key_tty) terminal_discard_keys(con);
+}
+
+std::string con_read_line(Console& con) {
+  if (con.key_tty) return edit_line(con);
+  con_flush(con);
+  std::string line;
+  if (!next_line(con, line)) end_of_input(con);
+  if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
+  con_write(con, line);  // shown as if typed
+  con_writeln(con);
+  return line;
+}
+
 }  // namespace platform

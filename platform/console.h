@@ -8,6 +8,21 @@
 // terminal as an escape sequence.
 //
 // Columns and lines count from 1.
+//
+// Modes:
+// - Terminal: the model is drawn at the flush points (before every key read,
+//   at con_tick at most every few tens of milliseconds, at console_close).
+//   Until the first con_clear the output is a plain stream at the terminal's
+//   own position; from then on the terminal shows the model, by difference.
+// - Transcript: the texts line by line in the locale's character set, no
+//   escape sequence, progress output left out (see transcript.h).
+// - Memory: the model only; the answers come from ConsoleOptions::input.
+//
+// Input: keys are read in raw mode (for that one read only) when the input
+// is a terminal; otherwise each answer is one line of input (batch). Lines
+// from a file or pipe are in the locale's character set and are turned into
+// code page 437; ConsoleOptions::input (Memory mode) is code page 437 as it
+// stands. At the end of input both reads throw ProgramExit (exit.h).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/screen.h"
 
 namespace platform {
@@ -32,7 +48,7 @@ struct ConsoleOptions {
   ConsoleMode mode = ConsoleMode::Memory;
   int in_fd = 0;
   int out_fd = 1;
-  std::string input;  // Memory mode: the answers, one per line
+  std::string input;  // Memory mode: the answers, one per line, code page 437
 };
 
 struct Console;
@@ -41,7 +57,8 @@ struct Console;
 // the handlers that restore the terminal on every way out.
 void console_open(Console& con, const ConsoleOptions& options);
 // Final flush; on a terminal resets attributes, leaves the text and the
-// cursor where the model has them and restores the terminal's mode.
+// cursor where the model has them and restores the terminal's mode. Safe to
+// call more than once.
 void console_close(Console& con);
 
 void con_clear(Console& con);      // clear the screen, cursor to 1,1
@@ -77,18 +94,49 @@ std::string con_read_line(Console& con);
 // At the end of input both reads throw platform::ProgramExit (exit.h) with
 // the exit code kEndOfInputExit and a bilingual message.
 inline constexpr int kEndOfInputExit = 4;
+inline constexpr size_t kMaxLineLength = 255;
+
+// The transcript's current line (Transcript mode).
+struct TranscriptLine {
+  std::string text;  // code page 437, as far as written
+  size_t pos = 0;    // where the next character goes
+  size_t sent = 0;   // characters of text already written out
+};
+
+// What the terminal shows (Terminal mode); see terminal.h.
+struct TerminalState {
+  bool screen_mode = false;  // after the first clear: the model is drawn
+  bool full_redraw = true;   // the terminal's contents are unknown
+  Screen shown;              // what is on the terminal in screen mode
+  bool bold = false;         // the terminal's attribute in stream mode
+  bool bell = false;         // a bell waits for the next drawing
+  int rows = 25;
+  int cols = 80;
+  bool restored = false;     // console_close has run
+};
 
 // The console's state. Only the functions above touch it; tests read `screen`.
 struct Console {
   ConsoleMode mode = ConsoleMode::Memory;
   Screen screen;
-  // Implementation state (terminal, transcript, input) follows.
   int in_fd = 0;
   int out_fd = 1;
+  Charset charset = Charset::Utf8;
   bool progress = false;
+  bool key_tty = false;             // keys from a terminal in raw mode
   int pending_scan = -1;            // scan code waiting after a 0
   std::string input;                // Memory/batch input not yet consumed
   size_t input_pos = 0;
+  bool input_eof = false;           // batch: the input file has ended
+  std::string keybuf;               // terminal: bytes read but not yet decoded
+  std::string out;                  // bytes waiting to be written to out_fd
+  TranscriptLine transcript;
+  TerminalState term;
+  unsigned tick_count = 0;
+  int64_t last_draw_ns = 0;
 };
+
+// The message of the end of input, in the console's character set.
+std::string end_of_input_message(Charset cs);
 
 }  // namespace platform

@@ -1,7 +1,12 @@
 // The model of the DOS text screen: 80 columns, up to 25 lines, per cell a
 // code page 437 character and whether it is high intensity, and the cursor.
-// Writing in column 80 moves to column 1 of the next line; a line feed on the
-// last line, or a wrap there, scrolls the screen up by one line.
+//
+// The rules of the DOS teletype output: writing in column 80 moves the
+// cursor to column 1 of the next line; a line feed on the last line, or a
+// wrap there, scrolls the screen up by one line. Carriage return (13) goes
+// to column 1, line feed (10) one line down in the same column, backspace (8)
+// one column left (not beyond column 1), bell (7) leaves the screen alone.
+// Every other code is a character, shown as its glyph.
 #pragma once
 
 #include <cstdint>
@@ -13,21 +18,30 @@ namespace platform {
 struct Cell {
   uint8_t ch = ' ';
   bool bright = false;
+  bool operator==(const Cell&) const = default;
 };
 
 struct Screen {
   static constexpr int width = 80;
+  static constexpr int max_height = 25;
   int height = 25;
   std::vector<Cell> cells = std::vector<Cell>(width * 25);
   int col = 1;   // cursor, from 1
   int line = 1;  // cursor, from 1
   bool bright = false;  // attribute for the next characters
+  long scrolled = 0;    // lines scrolled off the top since the reset
 };
 
-void screen_reset(Screen& s, int height);                  // blank, cursor 1,1
+void screen_reset(Screen& s, int height);                  // blank, cursor 1,1, normal
+void screen_clear(Screen& s);                              // blank, cursor 1,1; attribute kept
 void screen_put(Screen& s, uint8_t c);                     // DOS TTY rules
-void screen_clear_eol(Screen& s);
+void screen_clear_eol(Screen& s);                          // cursor stays
 void screen_goto(Screen& s, int col, int line);            // clamped to the screen
+void screen_scroll(Screen& s);                             // up by one line
+// Changes the number of lines (1..25); when the cursor would fall below the
+// last line, the screen scrolls up so that it stays on the last line.
+void screen_set_height(Screen& s, int height);
+// Out-of-range positions give a blank cell.
 const Cell& screen_cell(const Screen& s, int col, int line);
 // The characters of one line (code page 437), trailing blanks removed.
 std::string screen_row(const Screen& s, int line);

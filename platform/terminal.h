@@ -1,0 +1,42 @@
+// The terminal side of the console: drawing the model with ECMA-48
+// sequences, the plain stream before the first clear, the terminal's mode
+// and the signals that must restore it, and keys read in raw mode.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+struct Console;
+
+// True when out_fd is a terminal, TERM is set and not "dumb" and the
+// terminal has at least 80 columns.
+bool terminal_usable(int out_fd);
+// Lines and columns of the terminal on fd (25 and 80 when unknown).
+void terminal_size(int fd, int& rows, int& cols);
+
+void terminal_open(Console& con);   // size, model height, signal handlers
+void terminal_close(Console& con);  // last drawing, attributes reset, handlers gone
+
+// Stream mode (before the first clear): called before the model changes.
+void terminal_stream_put(Console& con, uint8_t c);
+void terminal_stream_clear_eol(Console& con);
+void terminal_stream_goto(Console& con, int col, int line);
+// From now on the terminal shows the model (at the first clear).
+void terminal_enter_screen_mode(Console& con);
+// Draws what changed since the last drawing (screen mode) and writes the
+// waiting bytes; handles a resize that happened in between.
+void terminal_draw(Console& con);
+
+// At most every few tens of milliseconds: terminal_draw (con_tick).
+void terminal_tick(Console& con);
+
+// Writes con.out to the output in one go (all of it, retrying short writes).
+void write_out(Console& con);
+
+// One key from the terminal in raw mode: its code page 437 code, or 0 with
+// con.pending_scan set. Throws ProgramExit at the end of input (hang-up).
+int terminal_read_key(Console& con);
+void terminal_discard_keys(Console& con);
+
+}  // namespace platform

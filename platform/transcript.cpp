@@ -1,0 +1,96 @@
+// The transcript of the console.
+#include "platform/transcript.h"
+
+#include <algorithm>
+
+#include "platform/console.h"
+
+namespace platform {
+
+namespace {
+
+void send(Console& con, size_t from) {
+  const std::string& text = con.transcript.text;
+  for (size_t i = from; i < text.size(); ++i) {
+    append_glyph(con.out, static_cast<uint8_t>(text[i]), con.charset);
+  }
+}
+
+void end_line(Console& con) {
+  TranscriptLine& t = con.transcript;
+  send(con, t.sent);
+  con.out.push_back('\n');
+  t.text.clear();
+  t.pos = 0;
+  t.sent = 0;
+}
+
+void end_line_with_text(Console& con) {
+  if (!con.transcript.text.empty()) end_line(con);
+  con.transcript.pos = 0;
+}
+
+}  // namespace
+
+void transcript_put(Console& con, uint8_t c) {
+  TranscriptLine& t = con.transcript;
+  const size_t col0 = static_cast<size_t>(con.screen.col - 1);
+  switch (c) {
+    case 7:
+      return;
+    case 8:
+      if (col0 > 0 && t.pos > 0) --t.pos;
+      return;
+    case 10:
+      end_line(con);
+      t.pos = col0;  // a line feed keeps the column
+      return;
+    case 13:
+      t.pos -= std::min(t.pos, col0);
+      return;
+    default:
+      break;
+  }
+  if (t.pos < t.sent) {
+    // The part already written out cannot be taken back: a new line.
+    const size_t pos = t.pos;
+    end_line(con);
+    t.pos = pos;
+  }
+  if (t.pos >= t.text.size()) {
+    t.text.resize(t.pos, ' ');
+    t.text.push_back(static_cast<char>(c));
+  } else {
+    t.text[t.pos] = static_cast<char>(c);
+  }
+  ++t.pos;
+}
+
+void transcript_goto(Console& con, int col, int line) {
+  TranscriptLine& t = con.transcript;
+  if (line != con.screen.line) {
+    end_line_with_text(con);
+    t.pos = static_cast<size_t>(col - 1);
+  } else {
+    const long pos = static_cast<long>(t.pos) + col - con.screen.col;
+    t.pos = static_cast<size_t>(std::max(0L, pos));
+  }
+}
+
+void transcript_clear(Console& con) { end_line_with_text(con); }
+
+void transcript_clear_eol(Console& con) {
+  TranscriptLine& t = con.transcript;
+  if (t.text.size() > t.pos) t.text.resize(std::max(t.pos, t.sent));
+}
+
+void transcript_send_partial(Console& con) {
+  send(con, con.transcript.sent);
+  con.transcript.sent = con.transcript.text.size();
+}
+
+void transcript_finish(Console& con) {
+  if (!con.transcript.text.empty()) end_line(con);
+}
+
+}  // namespace platform
