@@ -75,7 +75,7 @@ TEST_F(BatchTest, TheSavedDictionaryTranslatesWithoutQuestions) {
   const RunResult again = Run("");
   ASSERT_EQ(again.code, 0) << again.err;
   EXPECT_EQ(ReadFile(dir / "out.pas"),
-            "program P;\r\n{ Good day }\r\nbegin\r\n  x := 1; { set counter    }\r\nend.\r\n");
+            "program P;\r\n{ Good day  }\r\nbegin\r\n  x := 1; { set counter    }\r\nend.\r\n");
   EXPECT_EQ(again.out.find("While translating"), std::string::npos);
 }
 
@@ -92,7 +92,7 @@ TEST_F(BatchTest, EndOfInputAtTheSaveQuestionKeepsTheDestination) {
   const RunResult r = Run("~\nday\ny\n");
   EXPECT_EQ(r.code, 4);
   EXPECT_EQ(ReadFile(dir / "out.pas"),
-            "program P;\r\n{ Good day }\r\nbegin\r\n  x := 1; { set counter    }\r\nend.\r\n");
+            "program P;\r\n{ Good day  }\r\nbegin\r\n  x := 1; { set counter    }\r\nend.\r\n");
   EXPECT_EQ(ReadFile(dir / "words.dic"), kDictionary);
 }
 
@@ -107,7 +107,7 @@ TEST_F(BatchTest, NoAtTheSaveQuestionKeepsTheDictionary) {
 TEST_F(BatchTest, NoAtTheConfirmationAsksBothQuestionsAgain) {
   const RunResult r = Run("~\nwrong\nn\n~\nday\nj\nY\n");
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_NE(ReadFile(dir / "out.pas").find("{ Good day }"), std::string::npos);
+  EXPECT_NE(ReadFile(dir / "out.pas").find("{ Good day  }"), std::string::npos);
   EXPECT_NE(ReadFile(dir / "words.dic").find("DTag\r\nEday\r\n"), std::string::npos);
 }
 
