@@ -56,6 +56,7 @@ bool next_line(Console& con, std::string& line) {
 
 // The line editor on a terminal: printable keys, Backspace, Enter.
 std::string edit_line(Console& con) {
+  RawKeyboard raw(con);
   std::string line;
   for (;;) {
     const int key = con_read_key(con);
@@ -122,6 +123,7 @@ void console_open(Console& con, const ConsoleOptions& options) {
   con.last_draw_ns = 0;
   screen_reset(con.screen, Screen::max_height);
   if (con.mode == ConsoleMode::Terminal) terminal_open(con);
+  keyboard_open(con);
 }
 
 void console_close(Console& con) {
@@ -131,11 +133,12 @@ void console_close(Console& con) {
     case ConsoleMode::Transcript:
       transcript_finish(con);
       write_out(con);
-      return;
+      break;
     case ConsoleMode::Terminal:
       terminal_close(con);
-      return;
+      break;
   }
+  keyboard_close(con);
 }
 
 void con_clear(Console& con) {

@@ -113,6 +113,7 @@ struct TerminalState {
   int rows = 25;
   int cols = 80;
   bool restored = false;     // console_close has run
+  bool raw = false;          // the keyboard is in raw mode (RawKeyboard)
 };
 
 // The console's state. Only the functions above touch it; tests read `screen`.

@@ -1,24 +1,324 @@
-// Placeholder of the terminal drawing while it is being built.
+// The console on a terminal.
+//
+// Every escape sequence this program sends (ECMA-48 / VT100 subset):
+//   CSI row;col H   cursor position (CUP)
+//   CSI col G       cursor to a column of the current line (CHA), stream mode
+//   CSI H CSI 2J    cursor home and erase the whole screen, at the first
+//                   drawing after "clear the screen" and after a resize
+//   CSI K           erase to the end of the line (EL)
+//   CSI 1m          bold, for high-intensity cells
+//   CSI 22m         normal intensity
+//   CSI 0m          all attributes reset (full redraw, exit, signals)
+//   CSI ?7l CSI ?7h autowrap off while a frame is drawn (so a terminal
+//                   narrower than 80 columns cuts instead of wrapping), on
+//                   again after it, at exit and in the signal handlers
+//   BEL, BS, CR, LF bell, and in stream mode backspace, carriage return
+//                   and line feed
+// Characters are only ever written as glyphs (cp437.h): no byte of the
+// model reaches the terminal as a control.
 #include "platform/terminal.h"
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/console.h"
 #include "platform/exit.h"
+#include "platform/keys.h"
 
 namespace platform {
-bool terminal_usable(int) { return false; }
-void terminal_size(int, int& rows, int& cols) { rows = 25; cols = 80; }
-void terminal_open(Console&) {}
-void terminal_close(Console& con) { write_out(con); }
-void terminal_stream_put(Console&, uint8_t) {}
-void terminal_stream_clear_eol(Console&) {}
-void terminal_stream_goto(Console&, int, int) {}
-void terminal_enter_screen_mode(Console& con) { con.term.screen_mode = true; }
-void terminal_draw(Console& con) { write_out(con); }
-void terminal_tick(Console&) {}
+
+namespace {
+
+constexpr int64_t kDrawInterval = 40'000'000;  // ns between drawings during long work
+constexpr int kEscapeWaitMs = 100;             // for the rest of a key's sequence
+constexpr size_t kStreamLimit = 64 * 1024;
+
+// What the signal handlers need. A signal handler cannot reach the console,
+// so this is the one piece of state outside it; it is set by console_open
+// and cleared by console_close.
+struct RestoreState {
+  int in_fd = -1;
+  int out_fd = -1;
+  bool have_termios = false;
+  struct termios saved {};
+  bool escapes = false;  // the output is the terminal: reset attributes too
+  bool installed = false;
+  struct sigaction old_int {}, old_term {}, old_hup {}, old_quit {}, old_winch {};
+};
+RestoreState g_restore;
+volatile sig_atomic_t g_resized = 0;
+
+constexpr char kResetSequence[] = "\x1b[0m\x1b[?7h";
+
+void on_fatal_signal(int sig) {
+  const int saved_errno = errno;
+  if (g_restore.have_termios) ::tcsetattr(g_restore.in_fd, TCSANOW, &g_restore.saved);
+  if (g_restore.escapes) {
+    ssize_t ignored = ::write(g_restore.out_fd, kResetSequence, sizeof kResetSequence - 1);
+    (void)ignored;
+  }
+  // SA_RESETHAND has put back the default action: end as that signal.
+  errno = saved_errno;
+  ::raise(sig);
+}
+
+void on_winch(int) { g_resized = 1; }
+
+void install(int sig, void (*handler)(int), int flags, struct sigaction& old) {
+  ::sigaction(sig, nullptr, &old);
+  if (old.sa_handler == SIG_IGN) return;  // nohup and the like: stay ignored
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = flags;
+  ::sigaction(sig, &sa, nullptr);
+}
+
+void install_handlers(Console& con) {
+  g_restore.in_fd = con.in_fd;
+  g_restore.out_fd = con.out_fd;
+  g_restore.have_termios = con.key_tty && ::tcgetattr(con.in_fd, &g_restore.saved) == 0;
+  g_restore.escapes = con.mode == ConsoleMode::Terminal;
+  g_resized = 0;
+  install(SIGINT, on_fatal_signal, SA_RESETHAND, g_restore.old_int);
+  install(SIGTERM, on_fatal_signal, SA_RESETHAND, g_restore.old_term);
+  install(SIGHUP, on_fatal_signal, SA_RESETHAND, g_restore.old_hup);
+  install(SIGQUIT, on_fatal_signal, SA_RESETHAND, g_restore.old_quit);
+  // No SA_RESTART: a key read returns to redraw after a resize.
+  if (con.mode == ConsoleMode::Terminal) install(SIGWINCH, on_winch, 0, g_restore.old_winch);
+  g_restore.installed = true;
+}
+
+void remove_handlers() {
+  if (!g_restore.installed) return;
+  ::sigaction(SIGINT, &g_restore.old_int, nullptr);
+  ::sigaction(SIGTERM, &g_restore.old_term, nullptr);
+  ::sigaction(SIGHUP, &g_restore.old_hup, nullptr);
+  ::sigaction(SIGQUIT, &g_restore.old_quit, nullptr);
+  ::sigaction(SIGWINCH, &g_restore.old_winch, nullptr);
+  g_restore = RestoreState{};
+}
+
+int64_t now_ns() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+void append_number(std::string& out, int n) { out += std::to_string(n); }
+
+void set_bold(Console& con, bool bold) {
+  if (con.term.bold == bold) return;
+  con.out += bold ? "\x1b[1m" : "\x1b[22m";
+  con.term.bold = bold;
+}
+
+void check_resize(Console& con) {
+  if (g_resized == 0) return;
+  g_resized = 0;
+  terminal_size(con.out_fd, con.term.rows, con.term.cols);
+  const int height = std::min(con.term.rows, Screen::max_height);
+  if (height != con.screen.height) screen_set_height(con.screen, height);
+  con.term.full_redraw = true;
+}
+
+// The frame: what changed between con.term.shown and the model.
+void draw_frame(Console& con) {
+  Screen& shown = con.term.shown;
+  const Screen& model = con.screen;
+  std::string& out = con.out;
+  out += "\x1b[?7l";
+  if (con.term.full_redraw || shown.height != model.height) {
+    out += "\x1b[0m\x1b[H\x1b[2J";
+    con.term.bold = false;
+    screen_reset(shown, model.height);
+    con.term.full_redraw = false;
+  }
+  int cur_col = -1;  // where the terminal's cursor is; -1: unknown
+  int cur_line = -1;
+  for (int line = 1; line <= model.height; ++line) {
+    const Cell* want = model.cells.data() + (line - 1) * Screen::width;
+    Cell* have = shown.cells.data() + (line - 1) * Screen::width;
+    int first = 0;
+    while (first < Screen::width && want[first] == have[first]) ++first;
+    if (first == Screen::width) continue;
+    int last = Screen::width - 1;
+    while (want[last] == have[last]) --last;
+    // A blank end of the line is erased rather than written.
+    int blank_from = Screen::width;
+    while (blank_from > first && want[blank_from - 1] == Cell{}) --blank_from;
+    const bool erase = blank_from <= last && last - blank_from >= 3;
+    const int stop = erase ? blank_from : last + 1;
+    if (cur_line != line || cur_col != first + 1) {
+      out += "\x1b[";
+      append_number(out, line);
+      out += ';';
+      append_number(out, first + 1);
+      out += 'H';
+    }
+    for (int i = first; i < stop; ++i) {
+      set_bold(con, want[i].bright);
+      append_glyph(out, want[i].ch, con.charset);
+    }
+    if (erase) {
+      set_bold(con, false);
+      out += "\x1b[K";
+    }
+    std::copy(want, want + Screen::width, have);
+    cur_line = line;
+    cur_col = stop + 1;
+    if (cur_col > Screen::width) cur_col = -1;
+  }
+  if (con.term.bell) {
+    out += '\a';
+    con.term.bell = false;
+  }
+  out += "\x1b[";
+  append_number(out, model.line);
+  out += ';';
+  append_number(out, model.col);
+  out += "H\x1b[?7h";
+}
+
+// Reads more key bytes; false at the end of input (hang-up, end of file).
+// With a time-out (ms, >= 0) also false when nothing came in time.
+enum class ReadResult { Got, TimedOut, End };
+ReadResult read_more(Console& con, int timeout_ms) {
+  for (;;) {
+    pollfd p{con.in_fd, POLLIN, 0};
+    const int r = ::poll(&p, 1, timeout_ms);
+    if (r < 0) {
+      if (errno != EINTR) return ReadResult::End;
+      if (con.mode == ConsoleMode::Terminal && g_resized != 0) terminal_draw(con);
+      continue;
+    }
+    if (r == 0) return ReadResult::TimedOut;
+    char buf[256];
+    const ssize_t n = ::read(con.in_fd, buf, sizeof buf);
+    if (n > 0) {
+      con.keybuf.append(buf, static_cast<size_t>(n));
+      return ReadResult::Got;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    return ReadResult::End;
+  }
+}
+
+}  // namespace
+
+bool terminal_usable(int out_fd) {
+  if (::isatty(out_fd) != 1) return false;
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return false;
+  int rows = 0;
+  int cols = 0;
+  terminal_size(out_fd, rows, cols);
+  return cols >= Screen::width;
+}
+
+void terminal_size(int fd, int& rows, int& cols) {
+  winsize ws{};
+  rows = Screen::max_height;
+  cols = Screen::width;
+  if (::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows = ws.ws_row;
+    cols = ws.ws_col;
+  }
+}
+
+void keyboard_open(Console& con) {
+  if (con.mode == ConsoleMode::Terminal || con.key_tty) install_handlers(con);
+}
+
+void terminal_open(Console& con) {
+  terminal_size(con.out_fd, con.term.rows, con.term.cols);
+  screen_reset(con.screen, std::min(con.term.rows, Screen::max_height));
+  con.term.shown = con.screen;
+  con.last_draw_ns = now_ns();
+}
+
+void terminal_close(Console& con) {
+  if (con.term.restored) return;
+  terminal_draw(con);
+  if (con.term.screen_mode || con.term.bold) {
+    con.out += "\x1b[0m";
+    con.term.bold = false;
+  }
+  write_out(con);
+  con.term.restored = true;
+}
+
+void keyboard_close(Console&) { remove_handlers(); }
+
+void terminal_stream_put(Console& con, uint8_t c) {
+  switch (c) {
+    case 7:
+      con.out += '\a';
+      return;
+    case 8:
+      if (con.screen.col > 1) con.out += '\b';
+      return;
+    case 13:
+      con.out += '\r';
+      return;
+    case 10:
+      con.out += '\n';
+      if (con.screen.col > 1) {  // a line feed keeps the column
+        con.out += "\x1b[";
+        append_number(con.out, con.screen.col);
+        con.out += 'G';
+      }
+      return;
+    default:
+      break;
+  }
+  set_bold(con, con.screen.bright);
+  append_glyph(con.out, c, con.charset);
+  if (con.screen.col == Screen::width) con.out += "\r\n";  // the model wraps at 80
+  if (con.out.size() >= kStreamLimit) write_out(con);
+}
+
+void terminal_stream_clear_eol(Console& con) {
+  set_bold(con, false);
+  con.out += "\x1b[K";
+}
+
+void terminal_stream_goto(Console& con, int col, int line) {
+  if (line != con.screen.line) {
+    // The stream does not know the terminal's lines: show the model from here on.
+    terminal_enter_screen_mode(con);
+    return;
+  }
+  con.out += "\x1b[";
+  append_number(con.out, col);
+  con.out += 'G';
+}
+
+void terminal_enter_screen_mode(Console& con) {
+  con.term.screen_mode = true;
+  con.term.full_redraw = true;
+}
+
+void terminal_draw(Console& con) {
+  check_resize(con);
+  if (con.term.screen_mode) draw_frame(con);
+  write_out(con);
+  con.last_draw_ns = now_ns();
+}
+
+void terminal_tick(Console& con) {
+  if (now_ns() - con.last_draw_ns >= kDrawInterval || g_resized != 0) terminal_draw(con);
+}
+
 void write_out(Console& con) {
   size_t done = 0;
   while (done < con.out.size()) {
@@ -27,12 +327,61 @@ void write_out(Console& con) {
       done += static_cast<size_t>(n);
     } else if (n < 0 && errno == EINTR) {
       continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd p{con.out_fd, POLLOUT, 0};
+      ::poll(&p, 1, 1000);
     } else {
-      break;  // the output is gone (a closed pipe): nothing more to show
+      break;  // the output is gone (a closed pipe, a hung-up terminal)
     }
   }
   con.out.clear();
 }
-int terminal_read_key(Console& con) { throw ProgramExit{kEndOfInputExit, end_of_input_message(con.charset)}; }
-void terminal_discard_keys(Console&) {}
+
+RawKeyboard::RawKeyboard(Console& c) : con(c) {
+  if (con.term.raw || ::tcgetattr(con.in_fd, &before) != 0) return;
+  struct termios raw = before;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  active = ::tcsetattr(con.in_fd, TCSANOW, &raw) == 0;
+  con.term.raw = active;
+}
+
+RawKeyboard::~RawKeyboard() {
+  if (!active) return;
+  ::tcsetattr(con.in_fd, TCSANOW, &before);
+  con.term.raw = false;
+}
+
+int terminal_read_key(Console& con) {
+  RawKeyboard raw(con);
+  for (;;) {
+    if (!con.keybuf.empty()) {
+      KeyDecode d = decode_key(con.keybuf, false, con.charset);
+      if (d.consumed == 0) {
+        // The start of a sequence: its rest follows at once, or it was Escape.
+        const ReadResult r = read_more(con, kEscapeWaitMs);
+        if (r == ReadResult::Got) continue;
+        d = decode_key(con.keybuf, true, con.charset);
+      }
+      con.keybuf.erase(0, static_cast<size_t>(d.consumed));
+      if (d.code == 0) {
+        con.pending_scan = d.scan;
+        return 0;
+      }
+      if (d.code > 0) return d.code;
+      continue;
+    }
+    if (read_more(con, -1) == ReadResult::End) {
+      throw ProgramExit{kEndOfInputExit, end_of_input_message(con.charset)};  // raw mode ends on the way out
+    }
+  }
+}
+
+void terminal_discard_keys(Console& con) {
+  con.keybuf.clear();
+  ::tcflush(con.in_fd, TCIFLUSH);
+}
+
 }  // namespace platform

@@ -3,6 +3,8 @@
 // and the signals that must restore it, and keys read in raw mode.
 #pragma once
 
+#include <termios.h>
+
 #include <cstdint>
 
 namespace platform {
@@ -15,8 +17,15 @@ bool terminal_usable(int out_fd);
 // Lines and columns of the terminal on fd (25 and 80 when unknown).
 void terminal_size(int fd, int& rows, int& cols);
 
-void terminal_open(Console& con);   // size, model height, signal handlers
-void terminal_close(Console& con);  // last drawing, attributes reset, handlers gone
+void terminal_open(Console& con);   // size, model height
+void terminal_close(Console& con);  // last drawing, attributes reset
+
+// The handlers that restore the terminal on Ctrl-C, SIGTERM, SIGHUP and
+// SIGQUIT (they restore the terminal's mode, reset the attributes and end the
+// program by the same signal) and note a resize (SIGWINCH); installed when
+// the output or the keyboard is a terminal, removed again at close.
+void keyboard_open(Console& con);
+void keyboard_close(Console& con);
 
 // Stream mode (before the first clear): called before the model changes.
 void terminal_stream_put(Console& con, uint8_t c);
@@ -33,6 +42,20 @@ void terminal_tick(Console& con);
 
 // Writes con.out to the output in one go (all of it, retrying short writes).
 void write_out(Console& con);
+
+// Raw mode for the keyboard (no echo, no line buffering, CR not turned into
+// LF; Ctrl-C still raises SIGINT) while it lives: for one key read, or for
+// the whole of one line read, so that no key typed during the line goes to
+// the terminal's own line editing. Nested guards do nothing.
+struct RawKeyboard {
+  explicit RawKeyboard(Console& con);
+  ~RawKeyboard();
+  RawKeyboard(const RawKeyboard&) = delete;
+  RawKeyboard& operator=(const RawKeyboard&) = delete;
+  Console& con;
+  bool active = false;
+  struct termios before {};
+};
 
 // One key from the terminal in raw mode: its code page 437 code, or 0 with
 // con.pending_scan set. Throws ProgramExit at the end of input (hang-up).

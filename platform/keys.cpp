@@ -1,0 +1,108 @@
+// Key sequences of terminals to PC key codes.
+#include "platform/keys.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kEsc = 27;
+
+KeyDecode scan(int consumed, int code) { return {consumed, 0, code}; }
+KeyDecode plain(int consumed, int code) { return {consumed, code, -1}; }
+KeyDecode nothing(int consumed) { return {consumed, -1, -1}; }
+
+int letter_scan(char final) {
+  switch (final) {
+    case 'A': return 72;
+    case 'B': return 80;
+    case 'C': return 77;
+    case 'D': return 75;
+    case 'H': return 71;
+    case 'F': return 79;
+    case 'P': return 59;
+    case 'Q': return 60;
+    case 'R': return 61;
+    case 'S': return 62;
+    default: return -1;
+  }
+}
+
+int tilde_scan(int n) {
+  switch (n) {
+    case 1: case 7: return 71;
+    case 4: case 8: return 79;
+    case 2: return 82;
+    case 3: return 83;
+    case 5: return 73;
+    case 6: return 81;
+    case 11: case 12: case 13: case 14: case 15: return 59 + (n - 11);
+    case 17: case 18: case 19: case 20: case 21: return 64 + (n - 17);
+    case 23: return 133;
+    case 24: return 134;
+    default: return -1;
+  }
+}
+
+// An escape sequence at the start of bytes (bytes[0] is ESC).
+KeyDecode decode_escape(std::string_view bytes, bool complete) {
+  if (bytes.size() == 1) return complete ? plain(1, kEsc) : nothing(0);
+  const char intro = bytes[1];
+  if (intro == 'O') {  // SS3
+    if (bytes.size() < 3) return complete ? nothing(2) : nothing(0);
+    const int s = letter_scan(bytes[2]);
+    return s < 0 ? nothing(3) : scan(3, s);
+  }
+  if (intro != '[') return plain(1, kEsc);  // Escape, then the next key on its own
+  if (bytes.size() >= 3 && bytes[2] == '[') {  // Linux console F1..F5
+    if (bytes.size() < 4) return complete ? nothing(3) : nothing(0);
+    const char f = bytes[3];
+    return (f >= 'A' && f <= 'E') ? scan(4, 59 + (f - 'A')) : nothing(4);
+  }
+  // CSI: parameter bytes 0x30..0x3F, intermediates 0x20..0x2F, a final 0x40..0x7E.
+  size_t i = 2;
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) >= 0x20 &&
+         static_cast<unsigned char>(bytes[i]) <= 0x3F) {
+    ++i;
+  }
+  if (i >= bytes.size()) return complete ? nothing(static_cast<int>(i)) : nothing(0);
+  const char final = bytes[i];
+  const int consumed = static_cast<int>(i + 1);
+  if (static_cast<unsigned char>(final) < 0x40 || static_cast<unsigned char>(final) > 0x7E) {
+    return nothing(static_cast<int>(i));  // broken: drop what came so far
+  }
+  int first = 0;
+  for (size_t k = 2; k < i && bytes[k] >= '0' && bytes[k] <= '9'; ++k) first = first * 10 + (bytes[k] - '0');
+  const int s = final == '~' ? tilde_scan(first) : letter_scan(final);
+  return s < 0 ? nothing(consumed) : scan(consumed, s);
+}
+
+}  // namespace
+
+KeyDecode decode_key(std::string_view bytes, bool complete, Charset cs) {
+  if (bytes.empty()) return nothing(0);
+  const auto b = static_cast<unsigned char>(bytes[0]);
+  if (b == kEsc) return decode_escape(bytes, complete);
+  if (b == 127 || b == 8) return plain(1, 8);
+  if (b == '\r' || b == '\n') return plain(1, 13);
+  if (b == 0) return nothing(1);  // Ctrl+Space: 0 would announce a scan code
+  if (b < 0x80) return plain(1, b);
+  if (cs == Charset::Latin1) {
+    const int code = unicode_to_cp437(b);
+    return plain(1, code < 0 ? '?' : code);
+  }
+  if (cs == Charset::Ascii) return plain(1, '?');
+  const int len = utf8_length(b);
+  if (len > 1 && bytes.size() < static_cast<size_t>(len) && !complete) {
+    // Wait for the rest, unless what came already cannot continue.
+    bool ok = true;
+    for (size_t k = 1; k < bytes.size(); ++k) ok = ok && (static_cast<unsigned char>(bytes[k]) & 0xC0) == 0x80;
+    if (ok) return nothing(0);
+  }
+  size_t pos = 0;
+  char32_t ch = 0;
+  if (!decode_utf8(bytes, pos, ch)) return plain(1, '?');
+  const int code = unicode_to_cp437(ch);
+  return plain(static_cast<int>(pos), code <= 0 ? '?' : code);
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+// Decoding the bytes that a terminal sends for a key into the PC's key
+// codes: a plain key gives its code page 437 code; a function or cursor key
+// gives 0 and a PC scan code.
+//
+// Recognised sequences (xterm, VT100/VT220, rxvt and the Linux console;
+// modifiers such as the ";5" of Ctrl+Up are ignored):
+//   CSI A/B/C/D, SS3 A/B/C/D     Up 72, Down 80, Right 77, Left 75
+//   CSI H/F, SS3 H/F             Home 71, End 79
+//   CSI 1~ 7~ / 4~ 8~            Home 71 / End 79
+//   CSI 2~ 3~ 5~ 6~              Ins 82, Del 83, PgUp 73, PgDn 81
+//   SS3 P/Q/R/S, CSI 1;nP..S     F1..F4 59..62
+//   CSI 11~..15~, 17~..21~       F1..F5 59..63, F6..F10 64..68
+//   CSI 23~ 24~                  F11 133, F12 134
+//   CSI [A..[E                   F1..F5 (Linux console)
+// Any other escape sequence is swallowed. Escape alone gives 27, Enter (CR
+// or LF) 13, Backspace (DEL or BS) 8. Typed UTF-8 (or Latin-1 bytes under a
+// Latin-1 locale) becomes code page 437, "?" without a form.
+#pragma once
+
+#include <string_view>
+
+#include "platform/cp437.h"
+
+namespace platform {
+
+struct KeyDecode {
+  int consumed = 0;  // bytes used; 0: the bytes so far are not a whole key
+  int code = -1;     // the key's code, 0 for a scan-code key, -1 for nothing
+  int scan = -1;     // the scan code after a 0
+};
+
+// Decodes the first key of bytes. When complete is false and the bytes may
+// be the start of a longer sequence, gives consumed 0; when complete is true
+// (no more bytes are coming soon) a cut sequence is taken as what it is.
+KeyDecode decode_key(std::string_view bytes, bool complete, Charset cs);
+
+}  // namespace platform

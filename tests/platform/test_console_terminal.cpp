@@ -1,0 +1,294 @@
+// The console on a real terminal: console_demo in a pseudo-terminal, the
+// screen read back through libvterm.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/pty_session.h"
+
+using namespace testsupport;
+
+namespace {
+
+const std::string kDemo = BIN_DIR "/console_demo";
+
+// The glyph of every code page 437 code, 16 to a line.
+const char* const kGlyphRows[16] = {
+    " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼", "►◄↕‼¶§▬↨↑↓→←∟↔▲▼", " !\"#$%&'()*+,-./", "0123456789:;<=>?",
+    "@ABCDEFGHIJKLMNO", "PQRSTUVWXYZ[\\]^_", "`abcdefghijklmno", "pqrstuvwxyz{|}~⌂",
+    "ÇüéâäàåçêëèïîìÄÅ", "ÉæÆôöòûùÿÖÜ¢£¥₧ƒ", "áíóúñÑªº¿⌐¬½¼¡«»", "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",
+    "└┴┬├─┼╞╟╚╔╩╦╠═╬╧", "╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀", "αßΓπΣσµτΦΘΩδ∞φε∩", "≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0",
+};
+
+std::vector<std::string> Utf8Chars(const std::string& s) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    out.push_back(s.substr(i, len));
+    i += len;
+  }
+  return out;
+}
+
+PtyOptions Demo(std::vector<std::string> args, std::vector<std::string> env = {}, int rows = 25, int cols = 80) {
+  return {.program = kDemo, .args = std::move(args), .env = std::move(env), .rows = rows, .cols = cols};
+}
+
+// Runs the demo under the shell, standard input from a file of answers.
+PtyOptions DemoWithInput(const std::string& mode, const std::string& input_file) {
+  return {.program = "/bin/sh", .args = {"-c", "exec '" + kDemo + "' " + mode + " < '" + input_file + "'"}};
+}
+
+std::string TempFile(const std::string& contents) {
+  char name[] = "/tmp/console-input-XXXXXX";
+  const int fd = mkstemp(name);
+  EXPECT_GE(fd, 0);
+  EXPECT_EQ(write(fd, contents.data(), contents.size()), static_cast<ssize_t>(contents.size()));
+  close(fd);
+  return name;
+}
+
+void EndWithKey(PtySession& s) {
+  pty_send(s, "x");
+  ASSERT_TRUE(pty_wait_exit(s)) << pty_screen_text(s);
+  EXPECT_EQ(pty_exit_code(s), 0);
+  EXPECT_TRUE(pty_termios_unchanged(s)) << pty_termios_diff(s);
+}
+
+TEST(ConsoleTerminal, EveryCodeShowsItsGlyphAndOnlyFourAreControls) {
+  PtySession s;
+  ASSERT_TRUE(pty_start(s, Demo({"glyphs"})));
+  ASSERT_TRUE(pty_wait_for_text(s, "READY")) << pty_screen_text(s);
+  for (int code = 0; code < 256; ++code) {
+    if (code == 7 || code == 8 || code == 10 || code == 13) continue;
+    const std::string want = Utf8Chars(kGlyphRows[code / 16])[static_cast<size_t>(code % 16)];
+    std::string got = pty_cell_text(s, code % 32 + 1, code / 32 + 1);
+    if (got.empty()) got = " ";
+    EXPECT_EQ(got, want) << "code " << code;
+  }
+  EXPECT_EQ(pty_cell_text(s, 28, 1), "←");  // code 27
+  // Bell, backspace, carriage return and line feed act.
+  EXPECT_EQ(pty_row(s, 10), "aX");
+  EXPECT_EQ(pty_row(s, 11), "92345");
+  EXPECT_EQ(pty_row(s, 12), "abc");
+  EXPECT_EQ(pty_row(s, 13), "   def");
+  EXPECT_EQ(pty_row(s, 17), "bell::");
+  EXPECT_GE(s.bells, 1);
+  // An escape sequence in the data is shown and does nothing.
+  EXPECT_EQ(pty_row(s, 14), "old text on line 14");
+  EXPECT_EQ(pty_row(s, 15), "←[2J←[1;1H←[31mred←]0;title");
+  EXPECT_EQ(pty_cell_text(s, 2, 1), "☺");
+  // High intensity is bold, per cell.
+  EXPECT_EQ(pty_row(s, 16), "normal BRIGHT normal");
+  for (int col = 1; col <= 20; ++col) EXPECT_EQ(pty_cell_bold(s, col, 16), col >= 8 && col <= 13) << col;
+  EXPECT_EQ(pty_cursor_line(s), 20);
+  EXPECT_EQ(pty_cursor_col(s), 6);
+  EndWithKey(s);
+  // The text stays on the screen after the end, attributes reset.
+  EXPECT_EQ(pty_row(s, 20), "READY");
+  EXPECT_EQ(pty_row(s, 16), "normal BRIGHT normal");
+}
+
+TEST(ConsoleTerminal, BeforeTheFirstClearTheOutputIsAPlainStream) {
+  PtySession s;
+  ASSERT_TRUE(pty_start(s, Demo({"stream"})));
+  ASSERT_TRUE(pty_wait_exit(s)) << pty_screen_text(s);
+  EXPECT_EQ(pty_exit_code(s), 0);
+  EXPECT_EQ(pty_row(s, 1), "");
+  EXPECT_EQ(pty_row(s, 2), "Stream line 1 äöü");
+  EXPECT_EQ(pty_row(s, 3), "bright and normal");
+  EXPECT_TRUE(pty_cell_bold(s, 1, 3));
+  EXPECT_FALSE(pty_cell_bold(s, 8, 3));
+  EXPECT_EQ(pty_row(s, 4), std::string() + [] {
+    std::string line;
+    for (int i = 0; i < 79; ++i) line += "─";
+    return line;
+  }());
+  EXPECT_EQ(pty_row(s, 5), "tab○ esc←[2J end");
+  EXPECT_EQ(pty_cursor_line(s), 6);
+  EXPECT_TRUE(pty_termios_unchanged(s)) << pty_termios_diff(s);
+}
+
+TEST(ConsoleTerminal, KeysGiveCodesAndScanCodes) {
+  struct Case {
+    std::string bytes;
+    const char* shown;
+  };
+  const std::vector<Case> cases = {
+      {std::string(keys::kUp), "key 0 72"},      {std::string(keys::kDown), "key 0 80"},
+      {std::string(keys::kLeft), "key 0 75"},    {std::string(keys::kRight), "key 0 77"},
+      {std::string(keys::kHome), "key 0 71"},    {std::string(keys::kEnd), "key 0 79"},
+      {"\x1bOH", "key 0 71"},                    {std::string(keys::kInsert), "key 0 82"},
+      {std::string(keys::kDelete), "key 0 83"},  {std::string(keys::kPageUp), "key 0 73"},
+      {std::string(keys::kPageDown), "key 0 81"}, {std::string(keys::kF1), "key 0 59"},
+      {std::string(keys::kF5), "key 0 63"},      {std::string(keys::kF10), "key 0 68"},
+      {"\x1b[1;5A", "key 0 72"},                 {"\x1b[[A", "key 0 59"},
+      {"ä", "key 132"},                          {"ß", "key 225"},
+      {"€", "key 63"},                           {std::string(keys::kBackspace), "key 8"},
+      {std::string(keys::kEnter), "key 13"},     {std::string(keys::kEscape), "key 27"},
+      {"a", "key 97"},
+  };
+  PtySession s;
+  ASSERT_TRUE(pty_start(s, Demo({"keys"})));
+  ASSERT_TRUE(pty_wait_for_text(s, "KEYS"));
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].shown);
+    pty_send(s, cases[i].bytes);
+    const int line = static_cast<int>(i) + 2;
+    EXPECT_TRUE(pty_wait_until(s, [&] { return !pty_row(s, line).empty(); })) << pty_screen_text(s);
+    EXPECT_EQ(pty_row(s, line), cases[i].shown);
+  }
+  pty_send(s, "q");
+  ASSERT_TRUE(pty_wait_exit(s));
+  EXPECT_EQ(pty_exit_code(s), 0);
+  EXPECT_TRUE(pty_termios_unchanged(s)) << pty_termios_diff(s);
+}
+
+TEST(ConsoleTerminal, LineEditorEchoesThroughTheModel) {
+  PtySession s;
+  ASSERT_TRUE(pty_start(s, Demo({"line"})));
+  ASSERT_TRUE(pty_wait_for_text(s, "Name:"));
+  pty_send(s, "Hallo");
+  pty_send(s, keys::kBackspace);
+  pty_send(s, keys::kBackspace);
+  pty_send(s, "ä");
+  pty_send(s, keys::kLeft);  // cursor keys are ignored
+  pty_send(s, keys::kEnter);
+  ASSERT_TRUE(pty_wait_for_text(s, "DONE")) << pty_screen_text(s);
+  EXPECT_EQ(pty_row(s, 1), "Name: Halä");
+  EXPECT_TRUE(pty_cell_bold(s, 7, 1));
+  EXPECT_EQ(pty_row(s, 2), "got [Halä] length 4");
+  EXPECT_EQ(pty_row(s, 3), "at 4,3");  // read after "at "
+  EndWithKey(s);
+}
+
+TEST(ConsoleTerminal, LineEditorKeeps255CharactersAndErasesAcrossTheWrap) {
+  PtySession s;
+  ASSERT_TRUE(pty_start(s, Demo({"line"})));
+  ASSERT_TRUE(pty_wait_for_text(s, "Name:"));
+  // 74 characters fill line 1 up to column 80; one more wraps; erase it and one more.
+  pty_send(s, std::string(75, 'a'));
+  ASSERT_TRUE(pty_wait_until(s, [&] { return pty_row(s, 2) == "a"; })) << pty_screen_text(s);
+  pty_send(s, std::string(keys::kBackspace) + std::string(keys::kBackspace));
+  ASSERT_TRUE(pty_wait_until(s, [&] { return pty_row(s, 1) == "Name: " + std::string(73, 'a'); }))
+      << pty_screen_text(s);
+  EXPECT_EQ(pty_row(s, 2), "");
+  pty_send(s, std::string(300, 'b'));
+  pty_send(s, keys::kEnter);
+  ASSERT_TRUE(pty_wait_for_text(s, "DONE")) << pty_screen_text(s);
+  EXPECT_TRUE(pty_wait_for_text(s, "length 255")) << pty_screen_text(s);
+  // "Name: ", 73 a and 182 b: 261 characters, 80 + 80 + 80 + 21; the rest rang the bell.
+  EXPECT_EQ(pty_row(s, 4), std::string(21, 'b'));
+  EXPECT_GE(s.bells, 1);
+  EndWithKey(s);
+}
+
+TEST(ConsoleTerminal, BatchInputOnATerminal) {
+  const std::string input = TempFile("a\n\n\xC3\xA4 more\n");
+  PtySession s;
+  ASSERT_TRUE(pty_start(s, DemoWithInput("keys", input)));
+  ASSERT_TRUE(pty_wait_exit(s)) << pty_screen_text(s);
+  EXPECT_EQ(pty_exit_code(s), 4);
+  EXPECT_EQ(pty_row(s, 2), "key 97");
+  EXPECT_EQ(pty_row(s, 3), "key 13");  // an empty line is Enter
+  EXPECT_EQ(pty_row(s, 4), "key 132");
+  EXPECT_TRUE(pty_wait_for_text(s, "*** End of input: translation stopped, dictionary left unchanged."))
+      << pty_screen_text(s);
+  EXPECT_TRUE(pty_wait_for_text(s, "*** Ende der Eingabe: Übersetzung abgebrochen, Wörterbuch unverändert."));
+  EXPECT_TRUE(pty_termios_unchanged(s)) << pty_termios_diff(s);
+  unlink(input.c_str());
+}
+
+TEST(ConsoleTerminal, BatchLineIsEchoedAsIfTyped) {
+  const std::string input = TempFile("Grüße\n");
+  PtySession s;
+  ASSERT_TRUE(pty_start(s, DemoWithInput("line", input)));
+  ASSERT_TRUE(pty_wait_exit(s)) << pty_screen_text(s);
+  EXPECT_EQ(pty_exit_code(s), 4);
+  EXPECT_EQ(pty_row(s, 1), "Name: Grüße");
+  EXPECT_EQ(pty_row(s, 2), "got [Grüße] length 5");
+  unlink(input.c_str());
+}
+
+TEST(ConsoleTerminal, SignalsRestoreTheTerminal) {
+  struct Case {
+    const char* mode;
+    int sig;
+    bool by_key;  // Ctrl-C typed rather than sent
+  };
+  const Case cases[] = {
+      {"keys", SIGTERM, false}, {"keys", SIGHUP, false}, {"keys", SIGINT, true},
+      {"spin", SIGTERM, false}, {"spin", SIGINT, true},  {"line", SIGHUP, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " signal " + std::to_string(c.sig));
+    PtySession s;
+    ASSERT_TRUE(pty_start(s, Demo({c.mode})));
+    ASSERT_TRUE(pty_wait_until(s, [&] { return !pty_row(s, 1).empty(); }));
+    if (std::string(c.mode) == "line") pty_send(s, "typed");
+    if (c.by_key) {
+      pty_send(s, keys::kCtrlC);
+    } else {
+      pty_signal(s, c.sig);
+    }
+    ASSERT_TRUE(pty_wait_exit(s));
+    EXPECT_EQ(pty_exit_signal(s), c.sig);
+    EXPECT_TRUE(pty_termios_unchanged(s)) << pty_termios_diff(s);
+  }
+}
+
+TEST(ConsoleTerminal, AMillionUpdatesOfOneCellCostFewDrawings) {
+  PtySession s;
+  ASSERT_TRUE(pty_start(s, Demo({"busy"})));
+  ASSERT_TRUE(pty_wait_for_text(s, "DONE", 300)) << pty_screen_text(s);
+  EXPECT_EQ(pty_row(s, 1), "Working: 1000000");
+  // Each drawing sends a few dozen bytes; one per update would be megabytes.
+  EXPECT_LT(s.raw.size(), 200'000u);
+  EndWithKey(s);
+}
+
+TEST(ConsoleTerminal, ShortTerminalScrollsAtItsLastLineAndRedrawsOnResize) {
+  PtySession s;
+  ASSERT_TRUE(pty_start(s, Demo({"lines", "30"}, {}, 24)));
+  ASSERT_TRUE(pty_wait_for_text(s, "line 30")) << pty_screen_text(s);
+  EXPECT_EQ(pty_row(s, 24), "line 30");
+  EXPECT_EQ(pty_row(s, 1), "line 7");
+  pty_resize(s, 20, 80);
+  ASSERT_TRUE(pty_wait_until(s, [&] { return pty_row(s, 1) == "line 11"; })) << pty_screen_text(s);
+  EXPECT_EQ(pty_row(s, 20), "line 30");
+  pty_send(s, "k");
+  ASSERT_TRUE(pty_wait_for_text(s, "after key")) << pty_screen_text(s);
+  EXPECT_EQ(pty_row(s, 20), "after key");
+  EXPECT_EQ(pty_row(s, 19), "line 30");
+  EndWithKey(s);
+}
+
+TEST(ConsoleTerminal, DetectionPicksTheTranscriptWithoutAUsableTerminal) {
+  struct Case {
+    std::vector<std::string> env;
+    int rows, cols;
+    const char* mode;
+    const char* height;
+  };
+  const Case cases[] = {
+      {{}, 25, 80, "mode Terminal", "height 25"},
+      {{}, 24, 120, "mode Terminal", "height 24"},
+      {{"TERM=dumb"}, 25, 80, "mode Transcript", "height 25"},
+      {{"TERM="}, 25, 80, "mode Transcript", "height 25"},
+      {{}, 25, 79, "mode Transcript", "height 25"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.cols));
+    PtySession s;
+    ASSERT_TRUE(pty_start(s, Demo({"detect"}, c.env, c.rows, c.cols)));
+    ASSERT_TRUE(pty_wait_for_text(s, "height")) << pty_screen_text(s);
+    EXPECT_TRUE(pty_wait_for_text(s, c.mode)) << pty_screen_text(s);
+    EXPECT_TRUE(pty_wait_for_text(s, c.height)) << pty_screen_text(s);
+    EndWithKey(s);
+  }
+}
+
+}  // namespace
