@@ -228,8 +228,14 @@ int con_read_key(Console& con) {
     con.pending_scan = -1;
     return scan;
   }
+  if (con.key_tty) {
+    // Raw mode before the drawing: a key typed once the screen shows the
+    // prompt is never echoed by the terminal itself.
+    RawKeyboard raw(con);
+    con_flush(con);
+    return terminal_read_key(con);
+  }
   con_flush(con);
-  if (con.key_tty) return terminal_read_key(con);
   std::string line;
   if (!next_line(con, line)) end_of_input(con);
   return line.empty() ? 13 : static_cast<uint8_t>(line[0]);
