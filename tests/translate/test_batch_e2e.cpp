@@ -2,6 +2,7 @@
 // standard input, and the end of input stops the run cleanly.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "run_translate.h"
@@ -67,6 +68,10 @@ TEST_F(BatchTest, AnswersComeOnePerLineAndTheDictionaryIsSaved) {
   EXPECT_NE(r.out.find("Okay [Y/N]? | Stimmt das [J/N]?"), std::string::npos);
   EXPECT_NE(r.out.find("NEW | NEU:  set counter"), std::string::npos);
   EXPECT_NE(r.out.find("sch\xC3\xB6ner Tag"), std::string::npos);
+  // The progress numbers stay out of the transcript, on a line of their own
+  // or in front of another text.
+  EXPECT_FALSE(std::regex_search(r.out, std::regex("(^|\n) +[0-9]+ *(\r?\n|$)"))) << r.out;
+  EXPECT_FALSE(std::regex_search(r.out, std::regex("(^|\n) +[0-9]+[A-Za-z.]"))) << r.out;
 }
 
 TEST_F(BatchTest, TheSavedDictionaryTranslatesWithoutQuestions) {
