@@ -91,9 +91,14 @@ void ReadPhraseLine(Translator& t, DictReader& r, LongString& pending) {
     while (p < stop && *p != kLF && *p != kCR && *p != kEndOfFileMark) ++p;
     const size_t run = static_cast<size_t>(p - from);
     if (run > 0) {
-      if (pending.length + run > static_cast<size_t>(maxSym)) FatalError(t, 2);
-      std::memcpy(&pending.ch[pending.length + 1], from, run);
-      pending.length = static_cast<uint16_t>(pending.length + run);
+      // What does not fit may only be blanks at the end of the line, which
+      // are dropped anyway; anything else makes the phrase too long.
+      const size_t take = std::min(run, static_cast<size_t>(maxSym - pending.length));
+      for (const uint8_t* q = from + take; q < p; ++q) {
+        if (*q != kBlank) FatalError(t, 2);
+      }
+      std::memcpy(&pending.ch[pending.length + 1], from, take);
+      pending.length = static_cast<uint16_t>(pending.length + take);
       t.dictBytesRead += static_cast<int64_t>(run);
       r.pos += run;
     }
@@ -273,11 +278,11 @@ void ReportSaveFailure(Translator& t, const std::string& name, const SaveError& 
   platform::Console& con = t.con;
   const std::string reason = std::strerror(error.err);
   platform::con_writeln(con);
-  platform::con_writeln(con, "Could not store the dictionary " + name + " (" + reason +
-                                 "); the old version is unchanged.");
-  // "Konnte Wörterbuch ... nicht speichern (...); die alte Fassung ist unverändert."
-  platform::con_writeln(con, "Konnte W\x94rterbuch " + name + " nicht speichern (" + reason +
-                                 "); die alte Fassung ist unver\x84ndert.");
+  platform::con_writeln(con, "Could not store the dictionary (" + reason + ").");
+  platform::con_writeln(con, "The old version stays unchanged: " + name);
+  // "Das Wörterbuch konnte nicht gespeichert werden", "Die alte Fassung bleibt unverändert"
+  platform::con_writeln(con, "Das W\x94rterbuch konnte nicht gespeichert werden (" + reason + ").");
+  platform::con_writeln(con, "Die alte Fassung bleibt unver\x84ndert: " + name);
 }
 
 }  // namespace

@@ -66,10 +66,15 @@ struct DictFixture : ::testing::Test {
   Translator& t = *owner;
   ScratchDir dir;
 
-  void SetUp() override {
-    platform::console_open(t.con, {.detect = false, .mode = platform::ConsoleMode::Memory, .input = {}});
+  // A fresh run: every field as at the start of the program, the console in
+  // memory with the given answers (one per line), the table empty.
+  void Fresh(std::string input = {}) {
+    ReleasePhraseTable(t.table);
+    *owner = Translator();
+    platform::console_open(t.con, {.detect = false, .mode = platform::ConsoleMode::Memory, .input = std::move(input)});
     InitPhraseTable(t.table);
   }
+  void SetUp() override { Fresh(); }
   void TearDown() override { ReleasePhraseTable(t.table); }
 
   void Add(std::string_view one, std::string_view two) {

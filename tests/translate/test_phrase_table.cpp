@@ -194,8 +194,7 @@ TEST_F(DictFixture, DictionaryEntryWinsOverTheBuiltin) {
 TEST_F(DictFixture, PoolLimit) {
   for (int side : {1, 2}) {
     SCOPED_TRACE(side);
-    TearDown();
-    SetUp();
+    Fresh();
     // Fill the side to 59998 with distinct phrases of 1999 + 1 characters.
     int k = 0;
     auto big = [&k]() {

@@ -1,0 +1,419 @@
+// The dictionary file: the rules of reading, the progress display, the
+// bytes written back, and the save that never loses the old dictionary.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dict_fixture.h"
+#include "translate/dictionary_file.h"
+#include "translate/phrase_table.h"
+
+namespace {
+
+using dict_test::DictFixture;
+using dict_test::ExitCodeOf;
+using dict_test::Pair;
+using dict_test::ReadFile;
+using dict_test::WriteFile;
+using namespace std::string_literals;
+
+const std::string kWrongTag = "*** Error: Wrong dictionary entry - possibly not a .DIC file";
+const std::string kTooLong = "*** Error: Comment doesn't fit in data structure, increase maxSym";
+const std::string kBlock = "\xDB";
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+struct DictFileTest : DictFixture {
+  std::string name = dir / "words.dic";
+
+  // Writes bytes as the dictionary and reads it as the driver would.
+  void ReadFrom(const std::string& bytes, int direction = 1) {
+    WriteFile(name, bytes);
+    t.dictName = name;
+    t.dictFileSize = static_cast<int64_t>(bytes.size());
+    t.dictBytesRead = 0;
+    t.direction = static_cast<uint8_t>(direction);
+    ReadDictionary(t);
+  }
+  std::string Saved() {
+    EXPECT_TRUE(WriteDictionary(t));
+    return ReadFile(name);
+  }
+};
+
+// ---------------------------------------------------------------- reading
+
+struct FormatCase {
+  const char* what;
+  std::string file;
+  std::vector<Pair> entries;  // bucket by bucket, newest first
+};
+
+TEST_F(DictFileTest, FileFormat) {
+  const std::vector<FormatCase> cases = {
+      {"empty file", "", {}},
+      {"only line ends", "\r\n\n\r\r\n", {}},
+      {"one pair", "DHaus\r\nEhouse\r\n", {{"Haus", "house"}}},
+      {"E line first", "Ehouse\r\nDHaus\r\n", {{"Haus", "house"}}},
+      {"continuation of D", "DGuten\r\nD Morgen\r\nEGood morning\r\n", {{"Guten Morgen", "Good morning"}}},
+      {"continuation of E", "EGood\r\nE morning\r\nDGuten Morgen\r\n", {{"Guten Morgen", "Good morning"}}},
+      {"LF line ends", "DHaus\nEhouse\n", {{"Haus", "house"}}},
+      {"CR inside a line is dropped", "DHa\rus\r\nEho\r\rus\re\n", {{"Haus", "house"}}},
+      {"no line end at the end", "DHaus\r\nEhouse", {{"Haus", "house"}}},
+      {"empty lines anywhere", "\r\n\r\nDHaus\r\n\r\n\nEhouse\r\n\r\n", {{"Haus", "house"}}},
+      {"code 26 ends the file", "DHaus\r\nEhouse\r\n\x1A" "DBaum\r\nEtree\r\n", {{"Haus", "house"}}},
+      {"code 26 inside a phrase", "Ehouse\r\nDHa\x1Aus\r\n", {{"Ha", "house"}}},
+      {"code 26 leaves a pending phrase", "DHaus\r\nEho\x1Ause\r\nDx\r\n", {{"Haus", "ho"}}},
+      {"code 26 first", "\x1A" "DHaus\r\nEhouse\r\n", {}},
+      {"trailing blanks dropped", "DHaus   \r\nEhouse \t \r\n", {{"Haus", "house \t"}}},
+      {"leading blanks kept", "D  Haus\r\nE house\r\n", {{"  Haus", " house"}}},
+      {"tag alone adds nothing", "D\r\nD   \r\nDHaus\r\nE\r\nE  \r\nEhouse\r\n", {{"Haus", "house"}}},
+      {"third line starts a new phrase", "Dx\r\nEa\r\nEb\r\nDc\r\n", {{"c", "b"}, {"x", "a"}}},
+      {"lone D at the end dropped", "Dx\r\nEa\r\nDy\r\n", {{"x", "a"}}},
+      {"tag as the last character", "Ea\r\nD", {}},
+      {"first of two equal phrases wins", "Dx\r\nEa\r\nDx\r\nEb\r\n", {{"x", "a"}}},
+      {"other bytes stay", "D\x84\x94\x81\x01\x00z\r\nE\x1B[2J\r\n"s,
+       {{std::string("\x84\x94\x81\x01\x00z", 6), "\x1B[2J"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    ReadFrom(c.file);
+    EXPECT_EQ(AllEntries(), c.entries);
+  }
+}
+
+TEST_F(DictFileTest, DirectionTwoLooksUpTheEPhrases) {
+  ReadFrom("DHaus\r\nEhouse\r\nEtree\r\nDBaum\r\n", 2);
+  EXPECT_EQ(Lookup("house"), "Haus");
+  EXPECT_EQ(Lookup("tree"), "Baum");
+  EXPECT_EQ(Lookup("Haus"), "<none>");
+}
+
+TEST_F(DictFileTest, TagsInTheOrderOfTheFirstTaggedLine) {
+  struct Case {
+    std::string file;
+    bool seen;
+    char first, second;
+  };
+  const std::vector<Case> cases = {
+      {"\r\nEa\r\nDb\r\nDc\r\nEd\r\n", true, 'E', 'D'},
+      {"Da\r\nEb\r\n", true, 'D', 'E'},
+      {"D\r\n", true, 'D', 'E'},  // a tag alone counts
+      {"\r\n\r\n", false, 'D', 'E'},
+  };
+  for (const auto& c : cases) {
+    Fresh();
+    t.tagSeen = false;
+    t.firstTag = 'D';
+    t.secondTag = 'E';
+    ReadFrom(c.file);
+    EXPECT_EQ(t.tagSeen, c.seen) << c.file;
+    EXPECT_EQ(t.firstTag, c.first) << c.file;
+    EXPECT_EQ(t.secondTag, c.second) << c.file;
+  }
+}
+
+TEST_F(DictFileTest, CountsTheBytesReadAndClearsTheChangedFlag) {
+  t.dictionaryChanged = true;
+  ReadFrom("DHaus\r\nEhouse\r\n\r\n");
+  EXPECT_EQ(t.dictBytesRead, 17);
+  EXPECT_FALSE(t.dictionaryChanged);
+  Fresh();
+  ReadFrom("Da\r\nEb\r\n\x1A" "Dc\r\n");
+  EXPECT_EQ(t.dictBytesRead, 8);  // nothing from the mark on
+}
+
+TEST_F(DictFileTest, WrongFirstCharacterStopsWithError3) {
+  for (const std::string& file : std::vector<std::string>{" DHaus\r\n", "\tDHaus\r\n", "dHaus\r\n", "DHaus\r\nEhouse\r\nX\r\n",
+                                 "DHaus\r\n\r\n e\r\n", "#comment\r\n"}) {
+    Fresh();
+    EXPECT_EQ(ExitCodeOf([&] { ReadFrom(file); }), 1) << file;
+    EXPECT_EQ(Row(1), kWrongTag) << file;
+  }
+}
+
+TEST_F(DictFileTest, PhraseUpToTheLimitIsRead) {
+  const std::string longest(maxSym, 'w');
+  ReadFrom("D" + longest.substr(0, 1000) + "\r\nD" + longest.substr(1000) + "   \r\nEx\r\n");
+  EXPECT_EQ(Lookup(longest), "x");
+}
+
+// A phrase growing past maxSym stops with FatalError 2 before anything is
+// written outside its text (the sanitizer build watches the writes).
+TEST_F(DictFileTest, PhraseTooLongStopsWithError2) {
+  for (const std::string& file : {"D" + std::string(maxSym + 1, 'w') + "\r\nEx\r\n",
+                                 "D" + std::string(maxSym, 'w') + "\r\nDw\r\nEx\r\n",
+                                 "E" + Repeat(std::string(999, 'a') + "\r\nE", 5) + "\r\nDx\r\n",
+                                 "D" + std::string(3 * maxSym, 'q')}) {
+    Fresh();
+    EXPECT_EQ(ExitCodeOf([&] { ReadFrom(file); }), 1);
+    EXPECT_EQ(Row(1), kTooLong);
+  }
+}
+
+TEST_F(DictFileTest, BuiltinsAfterAFileThatMapsTheComma) {
+  ReadFrom("D,\r\nE;\r\n");
+  AddBuiltinEntries(t);
+  EXPECT_EQ(Lookup(","), ";");
+  EXPECT_EQ(BucketLength(t.table, 527), 52);
+}
+
+// ---------------------------------------------------------------- progress
+
+TEST_F(DictFileTest, EmptyFileShowsTheHeaderOnly) {
+  platform::con_clear(t.con);
+  ReadFrom("");
+  EXPECT_EQ(Row(1), "Reading in dictionary...");
+  EXPECT_EQ(Row(2), "Lese W\x94rterbuch ein...");
+  EXPECT_EQ(Row(3), "");
+  EXPECT_EQ(Row(4), "");
+  EXPECT_EQ(platform::con_line(t.con), 4);
+  EXPECT_EQ(platform::con_col(t.con), 1);
+}
+
+TEST_F(DictFileTest, ShortFileShowsTheBarWithoutTheScale) {
+  platform::con_clear(t.con);
+  ReadFrom(Repeat("Dx\r\nEy\r\n", 12));  // 96 bytes
+  EXPECT_EQ(Row(3), "");
+  // Drawn last after the "E" of the last line, the 93rd byte: 60 * 93 / 96.
+  EXPECT_EQ(Row(4), Repeat(kBlock, 58));
+  EXPECT_EQ(platform::con_line(t.con), 4);
+  EXPECT_EQ(platform::con_col(t.con), 1);
+}
+
+TEST_F(DictFileTest, LongFileShowsScaleAndFullBar) {
+  platform::con_clear(t.con);
+  std::string file;
+  for (int i = 0; i < 2000; ++i) file += "Dw" + std::to_string(i) + "\r\nEv" + std::to_string(i) + "\r\n";
+  file += "\r\n";  // the last character read outside a line: the bar is full
+  ReadFrom(file);
+  EXPECT_EQ(Row(3), "0     10    20    30    40    50    60    70    80    90    100%");
+  EXPECT_EQ(Row(4), Repeat(kBlock, 60));
+  EXPECT_EQ(platform::con_line(t.con), 4);
+}
+
+TEST_F(DictFileTest, ShowReadProgressDrawsScaleAndBar) {
+  struct Case {
+    int64_t read, size;
+    bool scale;
+    int blocks;
+  };
+  const std::vector<Case> cases = {
+      {1, 1000, true, 0},   {9, 1000, true, 0},    {10, 1000, false, 0}, {16, 960, false, 1},
+      {15, 960, false, 0},  {9, 960, true, 0},   {500, 1000, false, 30}, {999, 1000, false, 59}, {1000, 1000, false, 60},
+      {1500, 1000, false, 60},  // a file grown since it was measured
+  };
+  for (const auto& c : cases) {
+    platform::con_clear(t.con);
+    platform::con_goto(t.con, 7, 20);
+    t.dictBytesRead = c.read;
+    t.dictFileSize = c.size;
+    ShowReadProgress(t, 3, 5);
+    SCOPED_TRACE(std::to_string(c.read) + "/" + std::to_string(c.size));
+    EXPECT_EQ(Row(5), c.scale ? "  0     10    20    30    40    50    60    70    80    90    100%" : "");
+    EXPECT_EQ(Row(6), c.blocks == 0 ? "" : "  " + Repeat(kBlock, c.blocks));
+    EXPECT_EQ(platform::con_col(t.con), 7);
+    EXPECT_EQ(platform::con_line(t.con), 20);
+  }
+}
+
+// ---------------------------------------------------------------- writing
+
+TEST_F(DictFileTest, SavedBytes) {
+  ReadFrom("DHaus\r\nEhouse\r\nDBaum\nEtree\n");
+  EXPECT_EQ(Saved(), "DBaum\r\nEtree\r\nDHaus\r\nEhouse\r\n");  // bucket 1253 before 1475
+  EXPECT_FALSE(t.dictionaryChanged);
+}
+
+TEST_F(DictFileTest, SaveReversesEachBucket) {
+  // x, y and z share bucket 527; Ab and Bb share bucket 1003.
+  const std::string file = "Dx\r\nE1\r\nDAb\r\nE2\r\nDy\r\nE3\r\nDBb\r\nE4\r\nDz\r\nE5\r\n";
+  ReadFrom(file);
+  const std::string once = Saved();
+  EXPECT_EQ(once, "Dz\r\nE5\r\nDy\r\nE3\r\nDx\r\nE1\r\nDBb\r\nE4\r\nDAb\r\nE2\r\n");
+  Fresh();
+  ReadFrom(once);
+  EXPECT_EQ(Saved(), "Dx\r\nE1\r\nDy\r\nE3\r\nDz\r\nE5\r\nDAb\r\nE2\r\nDBb\r\nE4\r\n");
+}
+
+TEST_F(DictFileTest, EFirstFileKeepsItsOrderOfLines) {
+  ReadFrom("Ehouse\r\nDHaus\r\n");
+  EXPECT_EQ(Saved(), "Ehouse\r\nDHaus\r\n");
+}
+
+TEST_F(DictFileTest, DirectionTwoSavesTheDLineFirst) {
+  ReadFrom("DHaus\r\nEhouse\r\n", 2);
+  EXPECT_EQ(Lookup("house"), "Haus");
+  EXPECT_EQ(Saved(), "DHaus\r\nEhouse\r\n");
+  // And with an E-first file, the E line stays first.
+  Fresh();
+  ReadFrom("Ehouse\r\nDHaus\r\n", 2);
+  EXPECT_EQ(Saved(), "Ehouse\r\nDHaus\r\n");
+}
+
+TEST_F(DictFileTest, BuiltinsAreSavedAndTheBlankOnesReadBackEmpty) {
+  ReadFrom("DHaus\r\nEhouse\r\n");
+  AddBuiltinEntries(t);
+  const std::string saved = Saved();
+  EXPECT_NE(saved.find("D" + std::string(30, ' ') + "\r\nE" + std::string(30, ' ') + "\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("D\b\r\nE\b\r\n"), std::string::npos);
+  Fresh();
+  ReadFrom(saved);
+  EXPECT_EQ(BucketLength(t.table, 527), 22);  // the blank runs are dropped
+  AddBuiltinEntries(t);
+  EXPECT_EQ(BucketLength(t.table, 527), 52);
+  EXPECT_EQ(Lookup("Haus"), "house");
+}
+
+TEST_F(DictFileTest, SaveKeepsPermissionsAndLinks) {
+  ReadFrom("DHaus\r\nEhouse\r\n");
+  ASSERT_EQ(::chmod(name.c_str(), 0640), 0);
+  const std::string link = dir / "link.dic";
+  ASSERT_EQ(::symlink(name.c_str(), link.c_str()), 0);
+  t.dictName = link;
+  Add("Baum", "tree");
+  ASSERT_TRUE(WriteDictionary(t));
+  struct stat st {};
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(::stat(name.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(ReadFile(name), "DBaum\r\nEtree\r\nDHaus\r\nEhouse\r\n");
+  // Nothing else is left in the directory.
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path)) files += e.is_regular_file() && !e.is_symlink() ? 1 : 0;
+  EXPECT_EQ(files, 1);
+}
+
+// A save cut short by the file-size limit (the disk full, for the program)
+// leaves the old dictionary exactly as it was, and no stray file.
+TEST_F(DictFileTest, ShortWriteLeavesTheOldDictionary) {
+  std::string file;
+  for (int i = 0; i < 300; ++i) file += "Dwort" + std::to_string(i) + "\r\nEword" + std::to_string(i) + "\r\n";
+  ReadFrom(file);
+  Add("neu", "new");
+  ASSERT_GT(DictionaryText(t).size(), 4096u);
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    SaveError error;
+    const bool ok = WriteDictionaryFile(t, error);
+    ::_exit(ok ? 10 : error.err == EFBIG ? 0 : 11);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFile(name), file);
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
+    ++entries;
+    EXPECT_EQ(e.path().string(), name);
+  }
+  EXPECT_EQ(entries, 1);
+}
+
+TEST_F(DictFileTest, SaveIntoAMissingDirectoryFails) {
+  ReadFrom("DHaus\r\nEhouse\r\n");
+  t.dictName = dir / "gone/words.dic";
+  t.dictionaryChanged = true;
+  SaveError error;
+  EXPECT_FALSE(WriteDictionaryFile(t, error));
+  EXPECT_EQ(error.err, ENOENT);
+  EXPECT_TRUE(t.dictionaryChanged);
+  EXPECT_EQ(ReadFile(name), "DHaus\r\nEhouse\r\n");
+}
+
+// ---------------------------------------------------------------- end of run
+
+struct FinishCase {
+  std::string keys;
+  bool saved;
+  std::vector<std::string> echoes;  // lines 14, 15, ...
+};
+
+TEST_F(DictFileTest, SaveQuestion) {
+  const std::vector<FinishCase> cases = {
+      {"y\n", true, {"Soll die aktuelle Form abgespeichert werden? [J/N] Y"}},
+      {"J\n", true, {"Soll die aktuelle Form abgespeichert werden? [J/N] J"}},
+      {"n\n", false, {"Soll die aktuelle Form abgespeichert werden? [J/N] N"}},
+      {"x\nq\nn\n", false, {"Soll die aktuelle Form abgespeichert werden? [J/N] X", "Q", "N"}},
+      {"x\ny\n", true, {"Soll die aktuelle Form abgespeichert werden? [J/N] X", "Y"}},
+  };
+  const std::string original = "DHaus\r\nEhouse\r\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Fresh(c.keys);
+    ReadFrom(original);
+    Add("Baum", "tree");
+    t.dictionaryChanged = true;
+    platform::con_clear(t.con);
+    FinishRun(t);
+    EXPECT_EQ(Row(1), "Dictionary " + name + " has been updated by you.");
+    EXPECT_EQ(Row(2), "Should I store this new version to disk, too? [Y/N]");
+    EXPECT_EQ(Row(12), std::string(79, '\xC4'));
+    EXPECT_EQ(Row(13), "Das benutzte Woerterbuch " + name + " wurde von Ihnen veraendert.");
+    for (size_t i = 0; i < c.echoes.size(); ++i) EXPECT_EQ(Row(14 + static_cast<int>(i)), c.echoes[i]);
+    EXPECT_EQ(Row(14 + static_cast<int>(c.echoes.size())), "");
+    EXPECT_EQ(platform::con_line(t.con), 14 + static_cast<int>(c.echoes.size()));
+    EXPECT_EQ(ReadFile(name), c.saved ? "DBaum\r\nEtree\r\nDHaus\r\nEhouse\r\n" : original);
+    EXPECT_EQ(t.table.pool1.chars, nullptr);  // released
+  }
+}
+
+TEST_F(DictFileTest, UnchangedDictionaryAsksNothing) {
+  Fresh("y\n");
+  ReadFrom("DHaus\r\nEhouse\r\n");
+  AddBuiltinEntries(t);
+  platform::con_clear(t.con);
+  FinishRun(t);
+  for (int line = 1; line <= 25; ++line) EXPECT_EQ(Row(line), "") << line;
+  EXPECT_EQ(ReadFile(name), "DHaus\r\nEhouse\r\n");
+  EXPECT_EQ(t.con.input_pos, 0u);  // no key was read
+}
+
+// A failed save tells the user in both languages and stops with the
+// run-time error; the old dictionary stays.
+TEST_F(DictFileTest, FailedSaveIsReported) {
+  Fresh("j\n");
+  std::string file;
+  for (int i = 0; i < 300; ++i) file += "Dwort" + std::to_string(i) + "\r\nEword" + std::to_string(i) + "\r\n";
+  ReadFrom(file);
+  Add("neu", "new");
+  t.dictionaryChanged = true;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const int code = ExitCodeOf([&] { FinishRun(t); });
+    const bool english = Row(16) == "Could not store the dictionary (File too large)." &&
+                         Row(17) == "The old version stays unchanged: " + name;
+    const bool german = Row(18) == "Das W\x94rterbuch konnte nicht gespeichert werden (File too large)." &&
+                        Row(19) == "Die alte Fassung bleibt unver\x84ndert: " + name;
+    ::_exit(code == 101 && english && german ? 0 : code == 101 ? 12 : 11);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFile(name), file);
+}
+
+}  // namespace
