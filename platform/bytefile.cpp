@@ -17,6 +17,17 @@ namespace {
   runtime_error(runtime_error_code(err, fallback), std::string(what) + " " + name);
 }
 
+// A missing directory on the way to the file is "path not found", as on
+// DOS; the system says ENOENT for both.
+int open_error(int err, const std::string& name) {
+  if (err != ENOENT) return err;
+  const size_t slash = name.rfind('/');
+  if (slash == std::string::npos || slash == 0) return err;
+  struct stat st;
+  if (::stat(name.substr(0, slash).c_str(), &st) != 0) return ENOTDIR;
+  return err;
+}
+
 }  // namespace
 
 void open_read(InFile& f, const std::string& name) {
@@ -25,7 +36,7 @@ void open_read(InFile& f, const std::string& name) {
   int fd;
   do fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
-  if (fd < 0) fail(errno, kFileNotFound, "open of", name);
+  if (fd < 0) fail(open_error(errno, name), kFileNotFound, "open of", name);
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
@@ -91,7 +102,7 @@ void create(OutFile& f, const std::string& name) {
   int fd;
   do fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   while (fd < 0 && errno == EINTR);
-  if (fd < 0) fail(errno, kAccessDenied, "create of", name);
+  if (fd < 0) fail(open_error(errno, name), kAccessDenied, "create of", name);
   f.fd = fd;
   f.buf.assign(kFileBufferSize, 0);
   f.used = 0;
