@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/exit.h"
 #include "translate/fatal_error.h"
 #include "translate/phrase_table.h"
@@ -216,31 +217,10 @@ void CopyOwnerAndMode(int fd, const std::string& target) {
 
 // ---------------------------------------------------------------- the console
 
-// A file name as the console shows it: the bytes of the name (UTF-8 under
-// the usual locales) turned into code page 437, "?" where there is none.
-std::string NameForConsole(const std::string& name) {
-  std::string out;
-  for (size_t i = 0; i < name.size();) {
-    const uint8_t c = static_cast<uint8_t>(name[i]);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    size_t len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
-    if (i + len > name.size()) len = 1;
-    uint32_t cp = 0;
-    if (len == 2) cp = ((c & 0x1Fu) << 6) | (static_cast<uint8_t>(name[i + 1]) & 0x3Fu);
-    static constexpr struct { uint32_t cp; uint8_t code; } kLetters[] = {
-        {0xFC, 129}, {0xE4, 132}, {0xC4, 142}, {0xF6, 148}, {0xD6, 153}, {0xDC, 154}, {0xDF, 225}};
-    char shown = '?';
-    for (const auto& l : kLetters) {
-      if (l.cp == cp) shown = static_cast<char>(l.code);
-    }
-    out += shown;
-    i += len;
-  }
-  return out;
+// A file name as the console shows it: from the locale's character set
+// into code page 437, "?" where there is none.
+std::string NameForConsole(const Translator& t, const std::string& name) {
+  return platform::locale_to_cp437(name, t.con.charset);
 }
 
 void WriteRule(platform::Console& con) {
@@ -408,7 +388,7 @@ void FinishRun(Translator& t) {
   platform::close(t.sourceFile);
   platform::close(t.destFile);
   if (t.dictionaryChanged) {
-    const std::string name = NameForConsole(t.dictName);
+    const std::string name = NameForConsole(t, t.dictName);
     ShowSaveQuestion(t, name);
     platform::con_discard_keys(t.con);
     if (AskYesNo(t) == 'J') {
