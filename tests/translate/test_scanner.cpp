@@ -1,0 +1,151 @@
+// The source scanner: program text, literals and directives copied, comments
+// taken out; the output column; the end of the source in every state.
+#include <string>
+#include <vector>
+
+#include "scanner_fixture.h"
+#include "translate/scanner.h"
+
+namespace {
+
+using ScannerTest = FileFixture;
+
+struct ScanCase {
+  const char* name;
+  std::string source;
+  std::string dest;                   // what the destination gets
+  std::vector<std::string> comments;  // texts returned, in order
+  std::vector<int> columns;           // commentColumn of each
+};
+
+// Runs the comment loop with nothing written for the comments; records the
+// comments that are not empty (empty ones have a test of their own).
+void Scan(Translator& t, std::vector<std::string>& comments, std::vector<int>& columns) {
+  LongString text;
+  while (!platform::at_end(t.sourceFile)) {
+    NextComment(t, text);
+    if (text.length > 0) {
+      comments.push_back(Text(text));
+      columns.push_back(t.commentColumn);
+    }
+  }
+}
+
+const std::string kCr(1, '\0');
+const std::string kLf(1, '\1');
+
+TEST_F(ScannerTest, CasesAsATable) {
+  const ScanCase cases[] = {
+      {"no comments copied byte for byte", "program p;\r\nbegin x := (a+b)*c end.\r\n",
+       "program p;\r\nbegin x := (a+b)*c end.\r\n", {}, {}},
+      {"brace comment taken out", "x := 1; { Zaehler setzen }\r\n", "x := 1; \r\n", {" Zaehler setzen "}, {9}},
+      {"paren-star comment taken out", "a(* b *)c", "ac", {" b "}, {2}},
+      {"directives stay", "{$R+}{$I-}x", "{$R+}{$I-}x", {}, {}},
+      {"paren-star directive comes out in braces", "(*$R+*)x", "{$R+}x", {}, {}},
+      {"blank before $ is an ordinary comment", "{ $R+}", "", {" $R+"}, {1}},
+      {"directive across lines keeps its line end", "{$I-\r\n}x", "{$I-\r\n}x", {}, {}},
+      {"quote inside a comment starts no literal", "{it's}x", "x", {"it's"}, {1}},
+      {"brace inside a literal starts no comment", "s := '{ not (* a comment';",
+       "s := '{ not (* a comment';", {}, {}},
+      {"doubled quote", "s := 'it''s {x}'; {c}", "s := 'it''s {x}'; ", {"c"}, {19}},
+      {"( followed by other byte is text", "f(x)", "f(x)", {}, {}},
+      {"(* followed by ) opens a comment", "(*)x*)y", "y", {")x"}, {1}},
+      {"stars stay in the text", "(* a*b **)", "", {" a*b *"}, {1}},
+      {"comments do not nest", "{ a { b } c }", " c }", {" a { b "}, {1}},
+      {"paren-star ends at its own delimiter", "(* { } *)z", "z", {" { } "}, {1}},
+      {"brace comment holds (* and *)", "{ (* x *) }z", "z", {" (* x *) "}, {1}},
+      {"line end in a comment becomes codes", "{a\r\nb}", "", {"a" + kCr + kLf + "b"}, {1}},
+      {"lone line feed in a comment", "{a\nb}", "", {"a" + kLf + "b"}, {1}},
+      {"bytes 0 and 1 in program text", std::string("a\0b\1c", 5), "a\rb\nc", {}, {}},
+      {"( as the last byte", "x(", "x(", {}, {}},
+      // Columns: a tab at column 1 gives 8, then 16; CR sets 1; a lone LF too.
+      {"column after tabs", "\t\t{c}", "\t\t", {"c"}, {16}},
+      {"column after CR LF", "abc\r\n{c}", "abc\r\n", {"c"}, {1}},
+      {"column after a lone LF", "abcdef\n  {c}", "abcdef\n  ", {"c"}, {3}},
+      {"column after a directive with a line end", "{$I-\r\n}{c}", "{$I-\r\n}", {"c"}, {2}},
+      // The end of the source in every state: nothing read is lost.
+      {"end inside a literal", "x := 'abc", "x := 'abc", {}, {}},
+      {"end inside a brace comment", "x {abc\r\nd", "x {abc\r\nd", {}, {}},
+      {"end inside a paren-star comment", "x (*abc", "x (*abc", {}, {}},
+      {"end right after a star", "x (*abc*", "x (*abc*", {}, {}},
+      {"end inside a directive", "{$R+", "{$R+", {}, {}},
+  };
+  for (const ScanCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::close(t.destFile);
+    OpenWith(c.source);
+    std::vector<std::string> comments;
+    std::vector<int> columns;
+    Scan(t, comments, columns);
+    EXPECT_EQ(Dest(), c.dest);
+    EXPECT_EQ(comments, c.comments);
+    EXPECT_EQ(columns, c.columns);
+  }
+}
+
+TEST_F(ScannerTest, EmptyCommentsAreOrdinaryComments) {
+  OpenWith("a{}b(**)c");
+  LongString text = make_long_string("old");
+  NextComment(t, text);
+  EXPECT_EQ(text.length, 0);
+  EXPECT_EQ(t.commentColumn, 2);
+  EXPECT_EQ(Dest(), "a");
+  NextComment(t, text);
+  EXPECT_EQ(text.length, 0);
+  EXPECT_EQ(t.commentColumn, 3);
+  EXPECT_EQ(Dest(), "ab");
+  NextComment(t, text);
+  EXPECT_EQ(Dest(), "abc");
+  EXPECT_TRUE(platform::at_end(t.sourceFile));
+}
+
+TEST_F(ScannerTest, EmptyTextAtTheEndOfTheSource) {
+  OpenWith("abc");
+  LongString text = make_long_string("old");
+  NextComment(t, text);
+  EXPECT_EQ(text.length, 0);
+  EXPECT_TRUE(platform::at_end(t.sourceFile));
+  EXPECT_EQ(Dest(), "abc");
+}
+
+TEST_F(ScannerTest, EmitCharColumns) {
+  struct Case {
+    int before;
+    uint8_t byte;
+    uint8_t written;
+    int after;
+  } cases[] = {
+      {5, 0, 13, 1},  {5, 13, 13, 1}, {5, 1, 10, 1}, {5, 10, 10, 1}, {1, 9, 9, 8},
+      {7, 9, 9, 8},   {8, 9, 9, 16},  {9, 9, 9, 16}, {5, 'a', 'a', 6}, {5, 2, 2, 6},
+      {5, 27, 27, 6}, {5, 255, 255, 6},
+  };
+  OpenWith("");
+  std::string want;
+  for (const Case& c : cases) {
+    t.outputColumn = c.before;
+    EmitChar(t, c.byte);
+    EXPECT_EQ(t.outputColumn, c.after) << int(c.byte) << " at " << c.before;
+    want += static_cast<char>(c.written);
+  }
+  EXPECT_EQ(Dest(), want);
+}
+
+TEST_F(ScannerTest, CommentOf2000CharactersFitsAnd2001StopsWithError2) {
+  OpenWith("x{" + std::string(maxSym, 'a') + "}y");
+  LongString text;
+  NextComment(t, text);
+  EXPECT_EQ(text.length, maxSym);
+
+  platform::close(t.destFile);
+  OpenWith("x{" + std::string(maxSym - 1, 'a') + "\r\n}");
+  try {
+    NextComment(t, text);
+    FAIL() << "no error for 2001 characters";
+  } catch (const platform::ProgramExit& e) {
+    EXPECT_EQ(e.code, 1);
+  }
+  EXPECT_EQ(Row(1), "*** Error: Comment doesn't fit in data structure, increase maxSym");
+  EXPECT_EQ(Dest(), "x");  // the destination keeps what was copied
+}
+
+}  // namespace
