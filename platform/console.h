@@ -48,7 +48,7 @@ struct ConsoleOptions {
   ConsoleMode mode = ConsoleMode::Memory;
   int in_fd = 0;
   int out_fd = 1;
-  std::string input;  // Memory mode: the answers, one per line, code page 437
+  std::string input{};  // Memory mode: the answers, one per line, code page 437
 };
 
 struct Console;

@@ -65,9 +65,8 @@ TEST(ConsoleTerminal, EveryCodeShowsItsGlyphAndOnlyFourAreControls) {
   for (int code = 0; code < 256; ++code) {
     if (code == 7 || code == 8 || code == 10 || code == 13) continue;
     const std::string want = Utf8Chars(kGlyphRows[code / 16])[static_cast<size_t>(code % 16)];
-    std::string got = pty_cell_text(s, code % 32 + 1, code / 32 + 1);
-    if (got.empty()) got = " ";
-    EXPECT_EQ(got, want) << "code " << code;
+    const std::string got = pty_cell_text(s, code % 32 + 1, code / 32 + 1);
+    EXPECT_EQ(got.empty() ? std::string(1, ' ') : got, want) << "code " << code;
   }
   EXPECT_EQ(pty_cell_text(s, 28, 1), "←");  // code 27
   // Bell, backspace, carriage return and line feed act.
@@ -102,11 +101,9 @@ TEST(ConsoleTerminal, BeforeTheFirstClearTheOutputIsAPlainStream) {
   EXPECT_EQ(pty_row(s, 3), "bright and normal");
   EXPECT_TRUE(pty_cell_bold(s, 1, 3));
   EXPECT_FALSE(pty_cell_bold(s, 8, 3));
-  EXPECT_EQ(pty_row(s, 4), std::string() + [] {
-    std::string line;
-    for (int i = 0; i < 79; ++i) line += "─";
-    return line;
-  }());
+  std::string rule;
+  for (int i = 0; i < 79; ++i) rule += "─";
+  EXPECT_EQ(pty_row(s, 4), rule);
   EXPECT_EQ(pty_row(s, 5), "tab○ esc←[2J end");
   EXPECT_EQ(pty_cursor_line(s), 6);
   EXPECT_TRUE(pty_termios_unchanged(s)) << pty_termios_diff(s);

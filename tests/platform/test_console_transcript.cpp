@@ -153,7 +153,9 @@ TEST_F(TranscriptTest, NoEscapeOrControlByteEver) {
       const auto b = static_cast<unsigned char>(ch);
       EXPECT_TRUE(b >= 32 || b == '\n') << "byte " << int(b);
       EXPECT_NE(b, 127);
-      if (std::string(locale) == "C") EXPECT_LT(b, 128) << "raw byte in an ASCII locale";
+      if (std::string(locale) == "C") {
+        EXPECT_LT(b, 128) << "raw byte in an ASCII locale";
+      }
     }
     if (std::string(locale) == "C.UTF-8") {
       EXPECT_NE(text.find("←[2J←]0;t"), std::string::npos) << text;

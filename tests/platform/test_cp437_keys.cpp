@@ -25,7 +25,9 @@ TEST(Cp437, AsciiStandInsArePrintable) {
     const char c = cp437_to_ascii(static_cast<uint8_t>(code));
     EXPECT_GE(c, 32) << code;
     EXPECT_LE(c, 126) << code;
-    if (code >= 32 && code < 127) EXPECT_EQ(c, code);
+    if (code >= 32 && code < 127) {
+      EXPECT_EQ(c, code);
+    }
   }
 }
 
