@@ -60,10 +60,9 @@ void CloseReader(DictReader& r) {
   r.fd = -1;
 }
 
-// True at the end of the file; otherwise buf[pos] is the next character.
-bool AtEnd(DictReader& r) {
-  if (r.ended) return true;
-  if (r.pos == r.end) {
+// Reads the next block; at the physical end (or at code 26) the file has ended.
+bool Refill(DictReader& r) {
+  if (!r.ended && r.pos == r.end) {
     ssize_t n;
     do {
       n = ::read(r.fd, r.buf.data(), r.buf.size());
@@ -82,27 +81,43 @@ bool AtEnd(DictReader& r) {
   return r.ended;
 }
 
+// True at the end of the file; otherwise buf[pos] is the next character.
+inline bool AtEnd(DictReader& r) {
+  if (r.pos < r.end && r.buf[r.pos] != kEndOfFileMark) return false;
+  return Refill(r);
+}
+
+// The characters that stop the copying of a line: LF, CR and code 26.
+struct LineStopTable {
+  bool is[256];
+  constexpr LineStopTable() : is{} {
+    is[kLF] = true;
+    is[kCR] = true;
+    is[kEndOfFileMark] = true;
+  }
+};
+constexpr LineStopTable kLineStops;
+
 // Appends the rest of the current line to pending: every character up to
 // the LF, the CRs dropped; then drops the blanks at its end.
 void ReadPhraseLine(Translator& t, DictReader& r, LongString& pending) {
   while (!AtEnd(r)) {
     const uint8_t* const from = r.buf.data() + r.pos;
     const uint8_t* const stop = r.buf.data() + r.end;
+    // Copy while there is room in pending; stop at a line stop.
+    const size_t room = static_cast<size_t>(maxSym - pending.length);
+    const uint8_t* const copyStop = static_cast<size_t>(stop - from) > room ? from + room : stop;
+    uint8_t* out = &pending.ch[pending.length + 1];
     const uint8_t* p = from;
-    while (p < stop && *p != kLF && *p != kCR && *p != kEndOfFileMark) ++p;
-    const size_t run = static_cast<size_t>(p - from);
-    if (run > 0) {
-      // What does not fit may only be blanks at the end of the line, which
-      // are dropped anyway; anything else makes the phrase too long.
-      const size_t take = std::min(run, static_cast<size_t>(maxSym - pending.length));
-      for (const uint8_t* q = from + take; q < p; ++q) {
-        if (*q != kBlank) FatalError(t, 2);
-      }
-      std::memcpy(&pending.ch[pending.length + 1], from, take);
-      pending.length = static_cast<uint16_t>(pending.length + take);
-      t.dictBytesRead += static_cast<int64_t>(run);
-      r.pos += run;
+    while (p < copyStop && !kLineStops.is[*p]) *out++ = *p++;
+    pending.length = static_cast<uint16_t>(pending.length + (p - from));
+    // What does not fit may only be blanks at the end of the line, which
+    // are dropped anyway; anything else makes the phrase too long.
+    for (; p < stop && !kLineStops.is[*p]; ++p) {
+      if (*p != kBlank) FatalError(t, 2);
     }
+    t.dictBytesRead += p - from;
+    r.pos += static_cast<size_t>(p - from);
     if (p == stop || *p == kEndOfFileMark) continue;  // refill, or AtEnd sees the mark
     ++r.pos;
     ++t.dictBytesRead;

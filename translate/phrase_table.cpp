@@ -61,6 +61,7 @@ bool IsWordChar(uint8_t c) { return kWordChars.is[c]; }
 void InitPhraseTable(PhraseTable& table) {
   table.bucketHeads.fill(-1);
   table.entries.clear();
+  for (auto& slots : table.slots) slots.clear();
   AllocatePool(table.pool1);
   AllocatePool(table.pool2);
 }
@@ -95,6 +96,24 @@ bool PhraseEquals(const LongString& a, const LongString& b) {
   return a.length == b.length && SameText(&a.ch[1], &b.ch[1], a.length);
 }
 
+uint32_t PhraseFingerprint(const LongString& phrase) {
+  constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+  const uint16_t length = phrase.length;
+  const uint8_t* text = &phrase.ch[1];
+  uint64_t h = (length + 1) * kMix;
+  if (length >= 8) {
+    uint64_t head;
+    uint64_t tail;
+    std::memcpy(&head, text, 8);
+    std::memcpy(&tail, text + length - 8, 8);
+    h = (h ^ head) * kMix;
+    h = (h ^ (h >> 29) ^ tail) * kMix;
+  } else {
+    for (uint16_t i = 0; i < length; ++i) h = (h ^ text[i]) * kMix;
+  }
+  return static_cast<uint32_t>(h >> 32);
+}
+
 uint16_t BucketLength(const PhraseTable& table, uint16_t bucket) {
   uint16_t n = 0;
   for (int32_t e = table.bucketHeads[bucket]; e >= 0; e = table.entries[e].next) ++n;
@@ -118,10 +137,13 @@ const PhraseEntry* FindPhrase(const PhraseTable& table, const LongString& text) 
   const uint8_t* pool = table.pool1.chars.get();
   const uint8_t* wanted = &text.ch[1];
   const uint16_t length = text.length;
-  for (int32_t e = table.bucketHeads[HashPhrase(text)]; e >= 0; e = table.entries[e].next) {
-    const PhraseEntry& entry = table.entries[e];
-    if (entry.ref.length[1] == length && SameText(pool + entry.ref.start[1], wanted, length)) {
-      return &entry;
+  const uint32_t fingerprint = PhraseFingerprint(text);
+  const std::vector<BucketSlot>& slots = table.slots[HashPhrase(text)];
+  // Newest first, as the bucket list runs.
+  for (auto slot = slots.rbegin(); slot != slots.rend(); ++slot) {
+    if (slot->fingerprint == fingerprint && slot->length == length &&
+        SameText(pool + slot->start, wanted, length)) {
+      return &table.entries[slot->entry];
     }
   }
   return nullptr;
@@ -147,9 +169,12 @@ void AddPhrase(Translator& t, const LongString& phrase1, const LongString& phras
   const uint16_t bucket = HashPhrase(phrase1);
   PhraseEntry entry;
   entry.ref = StorePair(t, phrase1, phrase2);
+  entry.fingerprint = PhraseFingerprint(phrase1);
   entry.next = t.table.bucketHeads[bucket];
   t.table.entries.push_back(entry);
-  t.table.bucketHeads[bucket] = static_cast<int32_t>(t.table.entries.size() - 1);
+  const int32_t index = static_cast<int32_t>(t.table.entries.size() - 1);
+  t.table.bucketHeads[bucket] = index;
+  t.table.slots[bucket].push_back({entry.fingerprint, index, entry.ref.length[1], entry.ref.start[1]});
 }
 
 void AddBuiltinEntries(Translator& t) {

@@ -28,6 +28,19 @@ struct PairRef {
 struct PhraseEntry {
   int32_t next = -1;  // index into PhraseTable::entries, -1 at the end
   PairRef ref;
+  // A fingerprint of the side-1 phrase (PhraseFingerprint): within a bucket
+  // a lookup compares texts only where the fingerprints agree.
+  uint32_t fingerprint = 0;
+};
+
+// What a lookup needs of one entry, kept together per bucket so that the
+// walk of a bucket reads a few adjacent records instead of following links
+// from one end of the entries to the other.
+struct BucketSlot {
+  uint32_t fingerprint = 0;  // of the side-1 phrase
+  int32_t entry = -1;        // index into PhraseTable::entries
+  uint16_t length = 0;       // of the side-1 phrase
+  uint16_t start = 0;        // of the side-1 phrase in pool 1
 };
 
 struct PhraseTable {
@@ -35,6 +48,9 @@ struct PhraseTable {
   std::vector<PhraseEntry> entries;
   TextPool pool1;
   TextPool pool2;
+  // The entries of each bucket again, oldest first: FindPhrase walks them
+  // from the back, which is the order of the bucket list.
+  std::array<std::vector<BucketSlot>, kBuckets> slots;
 };
 
 // Allocates both pools and empties the buckets.
@@ -48,6 +64,9 @@ bool IsWordChar(uint8_t c);
 // positions 2..length ("Z" and "A" when there is none).
 uint16_t HashPhrase(const LongString& phrase);
 bool PhraseEquals(const LongString& a, const LongString& b);
+// Equal phrases have equal fingerprints; from the length and at most the
+// first and last 8 characters, so it costs the same for any length.
+uint32_t PhraseFingerprint(const LongString& phrase);
 // Adds the pair unless side 1 already holds an equal phrase; FatalError 1 when
 // a pool would overflow.
 void AddPhrase(Translator& t, const LongString& phrase1, const LongString& phrase2);

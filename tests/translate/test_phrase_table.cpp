@@ -133,8 +133,10 @@ TEST_F(DictFixture, EntryPhraseReadsThePools) {
 
 // The lookup in one walk gives what the walk by entry number gives.
 TEST_F(DictFixture, FindPhraseAgreesWithTheWalkByNumber) {
-  const std::vector<std::string> phrases = {"Aber", "Uber", "Xber", "ber", "Ab", "a", ",", " ",
-                                            "  ", "Haus", "haus", "Hausx", "xHaus", "xyz"};
+  std::vector<std::string> phrases = {"Aber", "Uber", "Xber", "ber", "Ab", "a", ",", " ",
+                                      "  ", "Haus", "haus", "Hausx", "xHaus", "xyz"};
+  // Long phrases alike at both ends, differing only in the middle.
+  for (char c = 'a'; c <= 'j'; ++c) phrases.push_back("Anfang und " + std::string(1, c) + " und Ende");
   for (size_t i = 0; i < phrases.size(); i += 2) Add(phrases[i], phrases[i] + "!");
   AddBuiltinEntries(t);
   for (const auto& p : phrases) {
