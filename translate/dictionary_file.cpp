@@ -42,6 +42,13 @@ struct DictReader {
   size_t pos = 0;
   size_t end = 0;
   bool ended = false;
+
+  DictReader() = default;
+  DictReader(const DictReader&) = delete;
+  DictReader& operator=(const DictReader&) = delete;
+  ~DictReader() {
+    if (fd >= 0) ::close(fd);  // on the way out of an error
+  }
 };
 
 void OpenReader(DictReader& r, const std::string& name) {
@@ -69,7 +76,6 @@ bool Refill(DictReader& r) {
     } while (n < 0 && errno == EINTR);
     if (n < 0) {
       const int err = errno;
-      CloseReader(r);
       platform::runtime_error(platform::runtime_error_code(err, platform::kDiskReadError),
                               "read " + r.name);
     }
@@ -325,7 +331,6 @@ void ReadDictionary(Translator& t) {
     } else if (c == 'E') {
       ReadPhraseLine(t, r, pendingE);
     } else if (c != kCR && c != kLF) {
-      CloseReader(r);
       FatalError(t, 3);
     }
     if (pendingD.length > 0 && pendingE.length > 0) {

@@ -143,6 +143,17 @@ TEST_F(DictFileTest, WrongFirstCharacterStopsWithError3) {
   }
 }
 
+// A name that cannot be read as a file stops with the run-time error report.
+TEST_F(DictFileTest, UnreadableDictionaryIsARuntimeError) {
+  for (const std::string& bad : {dir.path, dir / "missing.dic"}) {
+    t.dictName = bad;
+    t.dictFileSize = 10;
+    const int code = ExitCodeOf([&] { ReadDictionary(t); });
+    EXPECT_NE(code, -1) << bad;
+    EXPECT_NE(code, 1) << bad;  // not an error screen of the translator's own
+  }
+}
+
 TEST_F(DictFileTest, PhraseUpToTheLimitIsRead) {
   const std::string longest(maxSym, 'w');
   ReadFrom("D" + longest.substr(0, 1000) + "\r\nD" + longest.substr(1000) + "   \r\nEx\r\n");
