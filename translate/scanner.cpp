@@ -1,11 +1,107 @@
 // The source scanner and copier.
 #include "translate/scanner.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "translate/fatal_error.h"
 
 namespace {
 
 enum class CommentKind { Brace, ParenStar };
+
+// Text that needs no look: every byte above 13 but the quote and, in program
+// text, the two openers of comments. EmitChar writes such a byte and adds 1
+// to the column, so a run of them is copied in one go with the same effect.
+struct PlainTable {
+  bool plain[2][256];
+  constexpr PlainTable() : plain{} {
+    for (int c = 14; c < 256; ++c) {
+      plain[0][c] = c != '\'' && c != '(' && c != '{';
+      plain[1][c] = c != '\'';
+    }
+  }
+};
+constexpr PlainTable kPlain;
+
+// Copies the run of bytes that need no look from the source's buffer to the
+// destination's, as far as both buffers go, keeping the column as EmitChar
+// would.
+inline void CopyPlainRun(Translator& t, bool literal) {
+  platform::InFile& in = t.sourceFile;
+  platform::OutFile& out = t.destFile;
+  const uint8_t* ip = in.buf.data() + in.pos;
+  const uint8_t* const iend = in.buf.data() + in.end;
+  uint8_t* op = out.buf.data() + out.used;
+  uint8_t* const oend = out.buf.data() + out.buf.size();
+  int32_t col = t.outputColumn;
+  bool stopped = false;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: stored whole, taken up to the first byte that
+  // needs a look (the store beyond it is overwritten later). Carriage
+  // returns and line feeds need none: the column counts on from the last.
+  const __m128i quote = _mm_set1_epi8('\'');
+  const __m128i paren = _mm_set1_epi8(literal ? '\'' : '(');
+  const __m128i brace = _mm_set1_epi8(literal ? '\'' : '{');
+  const __m128i tab = _mm_set1_epi8(9);
+  const __m128i one = _mm_set1_epi8(1);
+  const __m128i cr = _mm_set1_epi8(13);
+  const __m128i lf = _mm_set1_epi8(10);
+  while (!stopped && iend - ip >= 16 && oend - op >= 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ip));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(op), x);
+    __m128i hit = _mm_cmpeq_epi8(_mm_min_epu8(x, one), x);  // 0 and 1 are written as 13 and 10
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, tab));
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, quote));
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, paren));
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, brace));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    const int n = mask != 0 ? __builtin_ctz(mask) : 16;
+    stopped = n < 16;
+    unsigned resets = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, lf))));
+    resets &= (1u << n) - 1;
+    col = resets != 0 ? n - (31 - __builtin_clz(resets)) : col + n;
+    ip += n;
+    op += n;
+  }
+#endif
+  if (!stopped) {
+    const uint8_t* const start = ip;
+    const bool* plain = kPlain.plain[literal ? 1 : 0];
+    while (ip < iend && op < oend && plain[*ip]) *op++ = *ip++;
+    col += static_cast<int32_t>(ip - start);
+  }
+  t.outputColumn = col;
+  in.pos = static_cast<size_t>(ip - in.buf.data());
+  out.used = static_cast<size_t>(op - out.buf.data());
+}
+
+// Copies program text and string literals waiting in the source's buffer,
+// as EmitChar writes them, until a "{" or a "(" that may open a comment (a
+// "(" at the buffer's end too) or the buffer's end. `literal` is whether a
+// string literal is open; it changes at every quote.
+void CopyProgramText(Translator& t, bool& literal) {
+  platform::InFile& in = t.sourceFile;
+  platform::OutFile& out = t.destFile;
+  while (in.pos < in.end) {
+    CopyPlainRun(t, literal);
+    if (in.pos == in.end) return;
+    const uint8_t c = in.buf[in.pos];
+    if (out.used == out.buf.size() && kPlain.plain[literal ? 1 : 0][c]) {
+      platform::flush_full(out);
+      continue;
+    }
+    if (c == '\'') {
+      literal = !literal;
+    } else if (!literal && (c == '{' || (c == '(' && (in.pos + 1 == in.end || in.buf[in.pos + 1] == '*')))) {
+      return;
+    }
+    ++in.pos;
+    EmitChar(t, c);
+  }
+}
 
 // The end of the source inside a comment: the comment goes to the
 // destination as it stood, so that no byte of the source is lost.
@@ -80,18 +176,13 @@ void NextComment(Translator& t, LongString& text) {
   platform::InFile& src = t.sourceFile;
   text.length = 0;
   bool found = false;
+  bool literal = false;  // a string literal: copied up to its closing quote
   while (!found && !platform::at_end(src)) {
+    CopyProgramText(t, literal);
+    if (literal || platform::at_end(src)) continue;
     const uint8_t c = platform::read_byte(src);
     CommentKind kind;
-    if (c == '\'') {
-      EmitChar(t, c);
-      while (!platform::at_end(src)) {
-        const uint8_t b = platform::read_byte(src);
-        EmitChar(t, b);
-        if (b == '\'') break;
-      }
-      continue;
-    } else if (c == '(') {
+    if (c == '(') {
       if (platform::at_end(src)) {
         EmitChar(t, c);
         continue;
@@ -105,7 +196,7 @@ void NextComment(Translator& t, LongString& text) {
     } else if (c == '{') {
       kind = CommentKind::Brace;
     } else {
-      EmitChar(t, c);
+      EmitChar(t, c);  // not reached: the copy stops only before an opener
       continue;
     }
 

@@ -1,5 +1,6 @@
 // The source scanner: program text, literals and directives copied, comments
 // taken out; the output column; the end of the source in every state.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,51 @@ TEST_F(ScannerTest, EmitCharColumns) {
     want += static_cast<char>(c.written);
   }
   EXPECT_EQ(Dest(), want);
+}
+
+// Long program text crosses the buffers' edges and is copied in runs: the
+// bytes and the column must be those of EmitChar byte by byte.
+TEST_F(ScannerTest, LongTextIsCopiedAsByteByByte) {
+  const char alphabet[] = {'a', 'b', ' ', '\r', '\n', '\t', '\0', '\1', '\'', '(', ')', '}', '\x84', '\x1b'};
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7fff;
+  };
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    std::string text;
+    const size_t size = 1000 + next() * 6;
+    // Rounds 0 and 1: long lines; the others: short ones.
+    const unsigned breaks = round < 2 ? 2 : 60;
+    for (size_t i = 0; i < size; ++i) {
+      const unsigned r = next() % 1000;
+      text += r < breaks ? alphabet[3 + next() % 5] : alphabet[r % 2 == 0 ? next() % sizeof alphabet : 0];
+    }
+    // The byte-by-byte rule.
+    std::string want;
+    int32_t column = 1;
+    for (char ch : text) {
+      const uint8_t c = static_cast<uint8_t>(ch);
+      want += c == 0 ? '\r' : c == 1 ? '\n' : ch;
+      if (c == 0 || c == 13 || c == 1 || c == 10) column = 1;
+      else if (c == 9) column = column + 8 - column % 8;
+      else ++column;
+    }
+    // Quotes come in pairs so that the comment at the end is outside a literal.
+    if (std::count(text.begin(), text.end(), '\'') % 2 == 1) {
+      text += '\'';
+      want += '\'';
+      ++column;
+    }
+    platform::close(t.destFile);
+    OpenWith(text + "{end}");
+    LongString comment;
+    NextComment(t, comment);
+    EXPECT_EQ(Text(comment), "end");
+    EXPECT_EQ(t.commentColumn, column);
+    EXPECT_TRUE(Dest() == want) << "destination differs";
+  }
 }
 
 TEST_F(ScannerTest, CommentOf2000CharactersFitsAnd2001StopsWithError2) {
