@@ -39,8 +39,9 @@ std::string add_default_extension(const std::string& name, std::string_view defa
   const size_t slash = name.rfind('/');
   const size_t last = slash == std::string::npos ? 0 : slash + 1;
   if (name.find('.', last) != std::string::npos) return name;
+  // The file's own name decides, not the directories on the way to it.
   bool capital = false;
-  for (char c : name) capital = capital || (c >= 'A' && c <= 'Z');
+  for (size_t i = last; i < name.size(); ++i) capital = capital || (name[i] >= 'A' && name[i] <= 'Z');
   std::string ext(default_ext);
   if (!capital)
     for (char& c : ext) c = ascii_lower(c);

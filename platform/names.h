@@ -9,8 +9,8 @@
 namespace platform {
 
 // The name with default_ext (".PAS", ".DIC") added when its last component
-// has no dot; the extension in lower case when the name holds no capital
-// letter A-Z. A name that ends in a dot keeps it and gets nothing.
+// has no dot; the extension in lower case when that last component holds no
+// capital letter A-Z. A name that ends in a dot keeps it and gets nothing.
 std::string add_default_extension(const std::string& name, std::string_view default_ext);
 
 // The current directory prefixed to a relative name, "." and ".." resolved

@@ -50,7 +50,7 @@ TEST(DefaultExtension, AddedOnlyWithoutDotInLastComponent) {
       {"out", ".PAS", "out.pas"},          {"OUT", ".PAS", "OUT.PAS"},
       {"Demo", ".PAS", "Demo.PAS"},        {"words", ".DIC", "words.dic"},
       {"a.txt", ".PAS", "a.txt"},          {"a.", ".PAS", "a."},
-      {"dir.d/name", ".PAS", "dir.d/name.pas"}, {"Dir/name", ".DIC", "Dir/name.DIC"},
+      {"dir.d/name", ".PAS", "dir.d/name.pas"}, {"Dir/name", ".DIC", "Dir/name.dic"}, {"dir/Name", ".DIC", "dir/Name.DIC"},
       {"", ".PAS", ".pas"},                {"a.b.c", ".PAS", "a.b.c"},
       {"w\xc3\xb6rter", ".DIC", "w\xc3\xb6rter.dic"},
   };

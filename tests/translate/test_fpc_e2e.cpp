@@ -1,0 +1,63 @@
+// Outside check: Pascal programs whose comments translate rewrote (dummy
+// mode: every piece stays as it is) must compile with Free Pascal into the
+// same object file as the originals.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "run_translate.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool HaveTools() { return std::system("command -v fpc >/dev/null 2>&1 && command -v objcopy >/dev/null 2>&1") == 0; }
+
+// Compiles dir/name.pas in Turbo Pascal mode to an object file and returns
+// its bytes without debug information ("" when the compiler failed).
+std::string CompiledObject(const fs::path& dir, const std::string& name, std::string& log) {
+  const std::string cmd = "cd '" + dir.string() + "' && fpc -Mtp -Cn " + name + ".pas > fpc.log 2>&1 && objcopy --strip-debug " +
+                          name + ".o " + name + ".stripped.o";
+  const int rc = std::system(cmd.c_str());
+  log = ReadFile(dir / "fpc.log");
+  if (rc != 0) return {};
+  return ReadFile(dir / (name + ".stripped.o"));
+}
+
+class FpcRoundTrip : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(FpcRoundTrip, RewrittenProgramCompilesToTheSameObject) {
+  if (!HaveTools()) GTEST_SKIP() << "fpc or objcopy missing: scripts/install-deps.sh installs them";
+  const std::string name = GetParam();
+  ScratchDir dir;
+  fs::create_directory(dir / "original");
+  fs::create_directory(dir / "rewritten");
+  const std::string source = ReadFile(fs::path(SOURCE_DIR) / "tests/translate/pascal" / (name + ".pas"));
+  ASSERT_FALSE(source.empty());
+  WriteFile(dir / "original" / (name + ".pas"), source);
+  WriteFile(dir / "rewritten" / "empty.dic", "");
+
+  // Dummy mode; the question whether to save the dictionary is answered no.
+  ScratchDir run;
+  const RunResult r = RunTranslate(run,
+                                   "'" + (dir / "original" / name).string() + "' '" + (dir / "rewritten" / name).string() +
+                                       "' '" + (dir / "rewritten" / "empty").string() + "' 0",
+                                   "n\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(ReadFile(dir / "rewritten" / "empty.dic"), "");
+  const std::string rewritten = ReadFile(dir / "rewritten" / (name + ".pas"));
+  EXPECT_NE(rewritten, source) << "nothing was rewritten";
+
+  std::string log1, log2;
+  const std::string original_object = CompiledObject(dir / "original", name, log1);
+  ASSERT_FALSE(original_object.empty()) << log1;
+  const std::string rewritten_object = CompiledObject(dir / "rewritten", name, log2);
+  ASSERT_FALSE(rewritten_object.empty()) << log2 << "\n" << rewritten;
+  EXPECT_TRUE(original_object == rewritten_object) << "the objects differ; rewritten source:\n" << rewritten;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, FpcRoundTrip, ::testing::Values("zaehler", "lfzeilen"));
+
+}  // namespace
