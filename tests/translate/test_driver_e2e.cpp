@@ -89,7 +89,9 @@ TEST_F(DriverBatch, ExitCodesAndMessages) {
     SCOPED_TRACE(c.name);
     const RunResult r = RunTranslate(dir, c.args, "");
     EXPECT_EQ(r.code, c.code);
-    if (!c.out.empty()) EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+    if (!c.out.empty()) {
+      EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+    }
     if (c.err.empty()) {
       EXPECT_EQ(r.err, "");
     } else {
