@@ -98,6 +98,8 @@ void ParseCommandLine(Translator& t, const std::vector<std::string>& args) {
 
   t.dictName = platform::complete_name(n >= 3 ? args[2] : std::string(), ".DIC");
   if (!FileExists(t.dictName)) FatalError(t, 5);
+  // The destination is created before the dictionary is read.
+  if (platform::same_file(t.destName, t.dictName)) FatalError(t, 8);
 
   platform::InFile dict;
   platform::open_read(dict, t.dictName);

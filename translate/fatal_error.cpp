@@ -1,6 +1,7 @@
 // The error screen: every error that the translator detects itself ends here.
 #include "translate/fatal_error.h"
 
+#include <iterator>
 #include <string>
 
 #include "platform/cp437.h"
@@ -27,7 +28,12 @@ const Messages kMessages[] = {
     {"Couldn't open source file ", "Konnte Quelltext "},
     {"Source and destination file must be different",
      "Quell- und Zieldatei m\x81ssen verschieden sein"},
+    // Creating the destination over the dictionary would destroy it before
+    // it is read.
+    {"Dictionary and destination file must be different",
+     "W\x94rterbuch und Zieldatei m\x81ssen verschieden sein"},
 };
+constexpr int kCodes = static_cast<int>(std::size(kMessages));
 
 // File names come from the command line in the locale's character set; the
 // console shows code page 437.
@@ -36,7 +42,7 @@ std::string NameForConsole(const std::string& name) {
 }
 
 std::string FatalErrorEnglish(const Translator& t, int code) {
-  if (code < 1 || code > 7) return "Unknown error " + std::to_string(code);
+  if (code < 1 || code > kCodes) return "Unknown error " + std::to_string(code);
   std::string text = kMessages[code - 1].english;
   if (code == 5) text += NameForConsole(t.dictName);
   if (code == 6) text += NameForConsole(t.sourceName);
@@ -44,7 +50,7 @@ std::string FatalErrorEnglish(const Translator& t, int code) {
 }
 
 std::string FatalErrorGerman(const Translator& t, int code) {
-  if (code < 1 || code > 7) return "Unbekannter Fehler " + std::to_string(code);
+  if (code < 1 || code > kCodes) return "Unbekannter Fehler " + std::to_string(code);
   std::string text = kMessages[code - 1].german;
   if (code == 5) text += NameForConsole(t.dictName) + " nicht \x94" "ffnen";
   if (code == 6) text += NameForConsole(t.sourceName) + " nicht \x94" "ffnen";

@@ -12,7 +12,7 @@ using namespace testsupport;
 
 namespace {
 
-const std::string kDemo = BIN_DIR "/console_demo";
+const std::string kDemo = TEST_BIN_DIR "/console_demo";
 
 // The glyph of every code page 437 code, 16 to a line.
 const char* const kGlyphRows[16] = {

@@ -152,6 +152,10 @@ TEST_F(CommandLineTest, ErrorOrder) {
       {"one parameter: .dic here", {"s.pas"}, {"s"}, 5, "Couldn't open dictionary /.dic"},
       {"wildcard source", {"s.pas"}, {"s*"}, 6, "Couldn't open source file /s*.pas"},
       {"wildcard dictionary", {"s.pas", "d.dic"}, {"s", "t", "d?"}, 5, "Couldn't open dictionary /d?.dic"},
+      {"destination is the dictionary", {"s.pas", "d.dic"}, {"s", "d.dic", "d"}, 8,
+       "Dictionary and destination file must be different"},
+      {"destination is the dictionary in other letters", {"s.pas", "d.dic"}, {"s", "D.DIC", "d"}, 8,
+       "Dictionary and destination file must be different"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -204,7 +208,7 @@ TEST_F(CommandLineTest, NamesAreNotCut) {
   EXPECT_EQ(t.destName, cwd + "/" + long_dir + "/t.pas");
 }
 
-TEST_F(CommandLineTest, ErrorScreensOfAllSevenCodes) {
+TEST_F(CommandLineTest, ErrorScreensOfEveryCode) {
   t.dictName = "/w/w\xc3\xb6rter.dic";  // locale text (UTF-8): shown in code page 437
   t.sourceName = "/w/q.pas";
   const std::pair<std::string, std::string> want[] = {
@@ -218,8 +222,9 @@ TEST_F(CommandLineTest, ErrorScreensOfAllSevenCodes) {
       {"Couldn't open dictionary /w/w\x94rter.dic", "Konnte W\x94rterbuch /w/w\x94rter.dic nicht \x94" "ffnen"},
       {"Couldn't open source file /w/q.pas", "Konnte Quelltext /w/q.pas nicht \x94" "ffnen"},
       {"Source and destination file must be different", "Quell- und Zieldatei m\x81ssen verschieden sein"},
+      {"Dictionary and destination file must be different", "W\x94rterbuch und Zieldatei m\x81ssen verschieden sein"},
   };
-  for (int code = 1; code <= 7; ++code) {
+  for (int code = 1; code <= 8; ++code) {
     SCOPED_TRACE(code);
     platform::con_writeln(t.con, "something before");
     try {
