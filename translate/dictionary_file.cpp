@@ -29,67 +29,25 @@ constexpr uint8_t kBlank = 32;
 constexpr uint8_t kFullBlock = 219;
 constexpr uint8_t kHorizontalLine = 196;
 constexpr int kRuleLength = 79;
-constexpr size_t kReadBlock = 1 << 16;
 
 // ---------------------------------------------------------------- reading
 
-// The dictionary read as a text file: block reads, the end at the physical
-// end or at the first code 26.
+// The dictionary read as a text file: it ends at the physical end or at the
+// first code 26.
 struct DictReader {
-  int fd = -1;
-  std::string name;
-  std::vector<uint8_t> buf = std::vector<uint8_t>(kReadBlock);
-  size_t pos = 0;
-  size_t end = 0;
+  platform::InFile file;
   bool ended = false;
-
-  DictReader() = default;
-  DictReader(const DictReader&) = delete;
-  DictReader& operator=(const DictReader&) = delete;
-  ~DictReader() {
-    if (fd >= 0) ::close(fd);  // on the way out of an error
-  }
 };
 
-void OpenReader(DictReader& r, const std::string& name) {
-  r.name = name;
-  do {
-    r.fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (r.fd < 0 && errno == EINTR);
-  if (r.fd < 0) {
-    platform::runtime_error(platform::runtime_error_code(errno, platform::kFileNotFound),
-                            "open " + name);
-  }
-}
-
-void CloseReader(DictReader& r) {
-  if (r.fd >= 0) ::close(r.fd);
-  r.fd = -1;
-}
-
-// Reads the next block; at the physical end (or at code 26) the file has ended.
 bool Refill(DictReader& r) {
-  if (!r.ended && r.pos == r.end) {
-    ssize_t n;
-    do {
-      n = ::read(r.fd, r.buf.data(), r.buf.size());
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) {
-      const int err = errno;
-      platform::runtime_error(platform::runtime_error_code(err, platform::kDiskReadError),
-                              "read " + r.name);
-    }
-    r.pos = 0;
-    r.end = static_cast<size_t>(n);
-    if (n == 0) r.ended = true;
-  }
-  if (!r.ended && r.buf[r.pos] == kEndOfFileMark) r.ended = true;
+  if (!r.ended && !platform::fill(r.file)) r.ended = true;
+  if (!r.ended && r.file.buf[r.file.pos] == kEndOfFileMark) r.ended = true;
   return r.ended;
 }
 
-// True at the end of the file; otherwise buf[pos] is the next character.
+// True at the end of the file; otherwise file.buf[file.pos] is the next character.
 inline bool AtEnd(DictReader& r) {
-  if (r.pos < r.end && r.buf[r.pos] != kEndOfFileMark) return false;
+  if (r.file.pos < r.file.end && r.file.buf[r.file.pos] != kEndOfFileMark) return false;
   return Refill(r);
 }
 
@@ -108,8 +66,8 @@ constexpr LineStopTable kLineStops;
 // the LF, the CRs dropped; then drops the blanks at its end.
 void ReadPhraseLine(Translator& t, DictReader& r, LongString& pending) {
   while (!AtEnd(r)) {
-    const uint8_t* const from = r.buf.data() + r.pos;
-    const uint8_t* const stop = r.buf.data() + r.end;
+    const uint8_t* const from = r.file.buf.data() + r.file.pos;
+    const uint8_t* const stop = r.file.buf.data() + r.file.end;
     // Copy while there is room in pending; stop at a line stop.
     const size_t room = static_cast<size_t>(maxSym - pending.length);
     const uint8_t* const copyStop = static_cast<size_t>(stop - from) > room ? from + room : stop;
@@ -123,9 +81,9 @@ void ReadPhraseLine(Translator& t, DictReader& r, LongString& pending) {
       if (*p != kBlank) FatalError(t, 2);
     }
     t.dictBytesRead += p - from;
-    r.pos += static_cast<size_t>(p - from);
+    r.file.pos += static_cast<size_t>(p - from);
     if (p == stop || *p == kEndOfFileMark) continue;  // refill, or AtEnd sees the mark
-    ++r.pos;
+    ++r.file.pos;
     ++t.dictBytesRead;
     if (*p == kLF) break;
   }
@@ -311,7 +269,7 @@ void ShowReadProgress(Translator& t, int column, int row) {
 
 void ReadDictionary(Translator& t) {
   DictReader r;
-  OpenReader(r, t.dictName);
+  platform::open_read(r.file, t.dictName);
   LongString pendingD;
   LongString pendingE;
   platform::Console& con = t.con;
@@ -323,7 +281,7 @@ void ReadDictionary(Translator& t) {
   ProgressState progress;
 
   while (!AtEnd(r)) {
-    const uint8_t c = r.buf[r.pos++];
+    const uint8_t c = r.file.buf[r.file.pos++];
     ++t.dictBytesRead;
     UpdateProgress(t, progress, x, y - 1);
     if (c == 'D') {
@@ -348,7 +306,7 @@ void ReadDictionary(Translator& t) {
       t.secondTag = c == 'D' ? 'E' : 'D';
     }
   }
-  CloseReader(r);
+  platform::close(r.file);
   t.dictionaryChanged = false;
 }
 
