@@ -169,12 +169,11 @@ void AddPhrase(Translator& t, const LongString& phrase1, const LongString& phras
   const uint16_t bucket = HashPhrase(phrase1);
   PhraseEntry entry;
   entry.ref = StorePair(t, phrase1, phrase2);
-  entry.fingerprint = PhraseFingerprint(phrase1);
   entry.next = t.table.bucketHeads[bucket];
   t.table.entries.push_back(entry);
   const int32_t index = static_cast<int32_t>(t.table.entries.size() - 1);
   t.table.bucketHeads[bucket] = index;
-  t.table.slots[bucket].push_back({entry.fingerprint, index, entry.ref.length[1], entry.ref.start[1]});
+  t.table.slots[bucket].push_back({PhraseFingerprint(phrase1), index, entry.ref.length[1], entry.ref.start[1]});
 }
 
 void AddBuiltinEntries(Translator& t) {

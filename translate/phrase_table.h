@@ -28,14 +28,13 @@ struct PairRef {
 struct PhraseEntry {
   int32_t next = -1;  // index into PhraseTable::entries, -1 at the end
   PairRef ref;
-  // A fingerprint of the side-1 phrase (PhraseFingerprint): within a bucket
-  // a lookup compares texts only where the fingerprints agree.
-  uint32_t fingerprint = 0;
 };
 
 // What a lookup needs of one entry, kept together per bucket so that the
 // walk of a bucket reads a few adjacent records instead of following links
 // from one end of the entries to the other.
+// A bucket's entry as a lookup sees it. The fingerprint (PhraseFingerprint)
+// of the side-1 phrase lets a lookup compare texts only where it agrees.
 struct BucketSlot {
   uint32_t fingerprint = 0;  // of the side-1 phrase
   int32_t entry = -1;        // index into PhraseTable::entries
