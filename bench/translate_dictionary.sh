@@ -37,19 +37,7 @@ printf 'program P;\r\nbegin\r\nend.\r\n' >"$work/prog.pas"
 dict="$work/words.dic"
 echo "dictionary: $(stat -c %s "$dict") bytes, $pairs distinct pairs of 4-character phrases, then duplicates"
 
-# best_of N CMD...: the shortest wall time of N runs, in seconds.
-best_of() {
-  local n=$1 best="" t0 t1 t
-  shift
-  for ((i = 0; i < n; i++)); do
-    t0=$(date +%s.%N)
-    "$@"
-    t1=$(date +%s.%N)
-    t=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }')
-    if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
-  done
-  printf '%.3f' "$best"
-}
+source "$root/bench/timing.sh"
 
 run_translate() { "$bin/translate" "$work/prog.pas" "$work/out.pas" "$dict" </dev/null >/dev/null; }
 run_wc() { wc -l "$dict" >/dev/null; }

@@ -24,19 +24,7 @@ for ((i = 0; i < (copies + 63) / 64; i++)); do cat "$work/block.pas"; done >"$sr
 cp "$root/examples/demo.dic" "$work/demo.dic"
 echo "source: $(stat -c %s "$src") bytes, $(grep -o '[{]' "$src" | wc -l) brace comments"
 
-# best_of N CMD...: the shortest wall time of N runs, in seconds.
-best_of() {
-  local n=$1 best="" t0 t1 t
-  shift
-  for ((i = 0; i < n; i++)); do
-    t0=$(date +%s.%N)
-    "$@"
-    t1=$(date +%s.%N)
-    t=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }')
-    if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
-  done
-  printf '%.3f' "$best"
-}
+source "$root/bench/timing.sh"
 
 run_translate() { "$bin/translate" "$src" "$work/out.pas" "$work/demo.dic" </dev/null >/dev/null; }
 run_sed() { sed 's/{\([^}]*\)}/{\1}/g' "$src" >"$work/sed.pas"; }

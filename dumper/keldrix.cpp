@@ -70,7 +70,7 @@ bool list_sprites(DumperState& s, int fd) {
 
 int finish(DumperState& s) {
   if (!sprite::flush_output(s.out))
-    return sprite::report_runtime_error(sprite::RT_DISK_WRITE, "write of standard output");
+    return sprite::report_runtime_error(platform::kDiskWriteError, "write of standard output");
   return 0;
 }
 
@@ -79,11 +79,11 @@ int finish(DumperState& s) {
 int run_keldrix(int argc, const char* const* argv, int out_fd) {
   // The state holds the 64 KB output buffer: keep it off the stack.
   std::unique_ptr<DumperState> state(new (std::nothrow) DumperState);
-  if (!state) return sprite::report_runtime_error(sprite::RT_HEAP_OVERFLOW, "allocation of the sprite buffer");
+  if (!state) return sprite::report_runtime_error(platform::kHeapOverflow, "allocation of the sprite buffer");
   DumperState& s = *state;
   s.out.fd = out_fd;
   s.BUFFER.reset(new (std::nothrow) std::uint8_t[sprite::SPRITE_BUFFER_SIZE]);
-  if (!s.BUFFER) return sprite::report_runtime_error(sprite::RT_HEAP_OVERFLOW, "allocation of the sprite buffer");
+  if (!s.BUFFER) return sprite::report_runtime_error(platform::kHeapOverflow, "allocation of the sprite buffer");
   s.ERROR = ERR_NONE;
   if (argc >= 2) s.FILENAME = argv[1];
 
@@ -101,7 +101,7 @@ int run_keldrix(int argc, const char* const* argv, int out_fd) {
     bool written = list_sprites(s, fd);
     ::close(fd);
     if (!written)
-      return sprite::report_runtime_error(sprite::RT_DISK_WRITE, "write of standard output");
+      return sprite::report_runtime_error(platform::kDiskWriteError, "write of standard output");
     write_closing_lines(s.out);
   }
   if (s.ERROR != ERR_NONE) sprite::write_line(s.out, "*** Error: " + std::string(get_error_message(s.ERROR)));

@@ -153,7 +153,7 @@ namespace {
 
 int finish(SplitterState& s, int code) {
   if (!sprite::flush_output(s.out))
-    return sprite::report_runtime_error(sprite::RT_DISK_WRITE, "write of standard output");
+    return sprite::report_runtime_error(platform::kDiskWriteError, "write of standard output");
   return code;
 }
 
@@ -162,7 +162,7 @@ int finish(SplitterState& s, int code) {
 int run_koven(int argc, const char* const* argv, int out_fd) {
   // The state holds the 64 KB output buffer: keep it off the stack.
   std::unique_ptr<SplitterState> state(new (std::nothrow) SplitterState);
-  if (!state) return sprite::report_runtime_error(sprite::RT_HEAP_OVERFLOW, "allocation of the sprite buffer");
+  if (!state) return sprite::report_runtime_error(platform::kHeapOverflow, "allocation of the sprite buffer");
   SplitterState& s = *state;
   s.out.fd = out_fd;
   write_line(s.out, "");
@@ -177,7 +177,7 @@ int run_koven(int argc, const char* const* argv, int out_fd) {
   s.BUFFER.reset(new (std::nothrow) std::uint8_t[sprite::SPRITE_BUFFER_SIZE]);
   if (!s.BUFFER) {
     sprite::flush_output(s.out);
-    return sprite::report_runtime_error(sprite::RT_HEAP_OVERFLOW, "allocation of the sprite buffer");
+    return sprite::report_runtime_error(platform::kHeapOverflow, "allocation of the sprite buffer");
   }
   s.buffer_size = sprite::SPRITE_BUFFER_SIZE;
   std::uint32_t count = SPLITSPRITES(s, argv[1]);

@@ -5,15 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace sprite {
+#include "platform/exit.h"  // the error numbers
 
-inline constexpr int RT_FILE_NOT_FOUND = 2;
-inline constexpr int RT_PATH_NOT_FOUND = 3;
-inline constexpr int RT_ACCESS_DENIED = 5;
-inline constexpr int RT_DISK_READ = 100;
-inline constexpr int RT_DISK_WRITE = 101;
-inline constexpr int RT_FILE_NOT_OPEN = 103;
-inline constexpr int RT_HEAP_OVERFLOW = 203;
+namespace sprite {
 
 // The report line, CR LF included.
 std::string runtime_error_line(int code, std::string_view place);

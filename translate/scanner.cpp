@@ -179,7 +179,10 @@ void NextComment(Translator& t, LongString& text) {
   bool literal = false;  // a string literal: copied up to its closing quote
   while (!found && !platform::at_end(src)) {
     CopyProgramText(t, literal);
-    if (literal || platform::at_end(src)) continue;
+    // The copy stops before an opener, or at the end of the buffer: then
+    // the loop refills it and copies on (a quote there must go through the
+    // copy too, or the literal would be missed).
+    if (src.pos >= src.end) continue;
     const uint8_t c = platform::read_byte(src);
     CommentKind kind;
     if (c == '(') {

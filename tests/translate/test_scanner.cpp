@@ -84,6 +84,37 @@ TEST_F(ScannerTest, CasesAsATable) {
   }
 }
 
+// Every character that needs a look (a quote, a comment opener, a tab, a
+// line end) placed around the end of the source's first buffer: the scanner
+// must treat it there exactly as anywhere else.
+TEST_F(ScannerTest, BytesThatNeedALookAtTheBufferBoundary) {
+  const struct {
+    const char* name;
+    std::string tail;
+    std::string dest;
+    std::vector<std::string> comments;
+  } cases[] = {
+      {"quote opens a literal", "' {no comment} '{c}", "' {no comment} '", {"c"}},
+      {"brace opens a comment", "{c}' {x} '", "' {x} '", {"c"}},
+      {"paren-star opens a comment", "(*c*)'{x}'", "'{x}'", {"c"}},
+      {"paren alone is text", "(x)'{y}'", "(x)'{y}'", {}},
+      {"tab and line end", "\t\r\n'{y}'{c}", "\t\r\n'{y}'", {"c"}},
+  };
+  for (size_t n = platform::kFileBufferSize - 2; n <= platform::kFileBufferSize + 2; ++n)
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + std::string(" after ") + std::to_string(n));
+    const std::string pad(n, 'x');
+    OpenWith(pad + c.tail);
+    std::vector<std::string> comments;
+    std::vector<int> columns;
+    Scan(t, comments, columns);
+    EXPECT_EQ(Dest(), pad + c.dest);
+    EXPECT_EQ(comments, c.comments);
+    platform::close(t.sourceFile);
+    platform::close(t.destFile);
+  }
+}
+
 TEST_F(ScannerTest, EmptyCommentsAreOrdinaryComments) {
   OpenWith("a{}b(**)c");
   LongString text = make_long_string("old");
