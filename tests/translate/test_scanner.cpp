@@ -207,6 +207,83 @@ TEST_F(ScannerTest, LongTextIsCopiedAsByteByByte) {
   }
 }
 
+// The rules of the scanner written out plainly, one byte at a time, on a
+// whole string: what the destination gets and the comments returned (those
+// that are not empty).
+void ScanByTheRules(const std::string& s, std::string& dest, std::vector<std::string>& comments) {
+  const auto emit = [&dest](char c) { dest += c == '\0' ? '\r' : c == '\1' ? '\n' : c; };
+  const auto code = [](char c) { return c == '\r' ? '\0' : c == '\n' ? '\1' : c; };
+  size_t pos = 0;
+  while (pos < s.size()) {
+    const char c = s[pos++];
+    if (c == '\'') {
+      emit(c);
+      while (pos < s.size()) {
+        const char d = s[pos++];
+        emit(d);
+        if (d == '\'') break;
+      }
+      continue;
+    }
+    const bool paren = c == '(' && pos < s.size() && s[pos] == '*';
+    if (!paren && c != '{') {
+      emit(c);
+      continue;
+    }
+    if (paren) ++pos;
+    std::string text;
+    bool closed = false;
+    while (pos < s.size() && !closed) {
+      const char d = s[pos++];
+      if (!paren && d == '}') closed = true;
+      else if (paren && d == '*' && pos < s.size() && s[pos] == ')') closed = ++pos;
+      else text += code(d);
+    }
+    if (!closed) {  // copied as it stood
+      for (char d : std::string(paren ? "(*" : "{") + text) emit(d);
+    } else if (!text.empty() && text[0] == '$') {
+      for (char d : "{" + text + "}") emit(d);
+    } else if (!text.empty()) {
+      comments.push_back(text);
+    }
+  }
+}
+
+// Sources of every kind of byte, long enough to cross the buffers' edges
+// many times, scanned by the program and by the plain rules.
+TEST_F(ScannerTest, LongSourcesScanAsByThePlainRules) {
+  const std::string pieces[] = {"'",  "{",  "}", "}", "(*", "*)", "*)", "(", ")", "*", "$", "{$R+}", "\r\n", "\n",
+                                "\t", " ",  std::string(1, '\0'), "\1", "ab", "\x84", "x := 1;"};
+  uint32_t seed = 4711;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7fff;
+  };
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    std::string source;
+    while (source.size() < 1000000) {
+      const unsigned r = next() % 100;
+      if (r < 15) source.append(1 + next() % 60, 'a');  // long plain runs
+      else source += pieces[next() % std::size(pieces)];
+    }
+    std::string want_dest;
+    std::vector<std::string> want_comments;
+    ScanByTheRules(source, want_dest, want_comments);
+    platform::close(t.destFile);
+    OpenWith(source);
+    std::vector<std::string> comments;
+    std::vector<int> columns;
+    Scan(t, comments, columns);
+    const std::string dest = Dest();
+    const auto diff = std::mismatch(dest.begin(), dest.end(), want_dest.begin(), want_dest.end());
+    EXPECT_TRUE(dest == want_dest) << "destination differs at byte " << (diff.first - dest.begin()) << ": \""
+                                   << dest.substr(diff.first - dest.begin(), 40) << "\" instead of \""
+                                   << want_dest.substr(diff.second - want_dest.begin(), 40) << "\"";
+    EXPECT_TRUE(comments == want_comments) << "comments differ";
+  }
+}
+
 TEST_F(ScannerTest, CommentOf2000CharactersFitsAnd2001StopsWithError2) {
   OpenWith("x{" + std::string(maxSym, 'a') + "}y");
   LongString text;
