@@ -2,6 +2,8 @@
 // from the master side.
 #include "tests/support/pty_session.h"
 
+#include "platform/cp437.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -43,24 +45,6 @@ int bell_cb(void* user) {
 const VTermScreenCallbacks kScreenCallbacks = {
     nullptr, nullptr, nullptr, nullptr, bell_cb, nullptr, nullptr, nullptr,
 };
-
-void append_utf8(std::string& out, uint32_t ch) {
-  if (ch < 0x80) {
-    out.push_back(static_cast<char>(ch));
-  } else if (ch < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  } else if (ch < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  }
-}
 
 bool get_cell(const PtySession& s, int col, int line, VTermScreenCell& cell) {
   if (s.vt == nullptr || col < 1 || col > s.cols || line < 1 || line > s.rows) return false;
@@ -248,7 +232,7 @@ std::string pty_cell_text(const PtySession& s, int col, int line) {
   VTermScreenCell cell;
   std::string out;
   if (!get_cell(s, col, line, cell)) return out;
-  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) append_utf8(out, cell.chars[i]);
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) platform::append_utf8(out, cell.chars[i]);
   return out;
 }
 
@@ -266,7 +250,7 @@ std::string pty_row(const PtySession& s, int line) {
       if (cell.width == 0) continue;  // right half of a wide character
       out.push_back(' ');
     } else {
-      for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) append_utf8(out, cell.chars[i]);
+      for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) platform::append_utf8(out, cell.chars[i]);
     }
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();

@@ -22,18 +22,6 @@ const std::string kSource =
 
 const std::string kDictionary = "DHallo\r\nEHello\r\n";
 
-// The built-in entries as they are saved: all in one bucket, newest first.
-std::string BuiltinLines() {
-  std::string lines;
-  auto pair = [&](const std::string& p) { lines += "D" + p + "\r\nE" + p + "\r\n"; };
-  for (int n = 30; n >= 1; --n) pair(std::string(n, ' '));
-  for (const char* p : {")", "(", "]", "["}) pair(p);
-  for (char d = '9'; d >= '0'; --d) pair(std::string(1, d));
-  for (const char* p : {"'", "\"", "?", "!", ".", ";", ","}) pair(p);
-  pair("\b");
-  return lines;
-}
-
 // True while the program reads the keyboard: the terminal is in raw mode.
 bool Reading(const PtySession& s) {
   struct termios tio {};
