@@ -8,22 +8,9 @@
 #include "platform/exit.h"
 #include "translate/fatal_error.h"
 #include "translate/translator.h"
+#include "translate/word_chars.h"
 
 namespace {
-
-// wordChars: digits, letters, the underscore and the code page 437 letters
-// ü ä Ä ö Ö Ü ß. Only these count for the hash.
-struct WordCharTable {
-  bool is[256];
-  constexpr WordCharTable() : is{} {
-    for (int c = '0'; c <= '9'; ++c) is[c] = true;
-    for (int c = 'A'; c <= 'Z'; ++c) is[c] = true;
-    for (int c = 'a'; c <= 'z'; ++c) is[c] = true;
-    is[static_cast<int>('_')] = true;
-    for (int c : {129, 132, 142, 148, 153, 154, 225}) is[c] = true;
-  }
-};
-constexpr WordCharTable kWordChars;
 
 // The defaults when positions 2..L hold no word character.
 constexpr uint8_t kNoFirst = 'Z';
@@ -55,8 +42,6 @@ void AllocatePool(TextPool& pool) {
 }
 
 }  // namespace
-
-bool IsWordChar(uint8_t c) { return kWordChars.is[c]; }
 
 void InitPhraseTable(PhraseTable& table) {
   table.bucketHeads.fill(-1);

@@ -58,7 +58,6 @@ void InitPhraseTable(PhraseTable& table);
 void ReleasePhraseTable(PhraseTable& table);
 
 // wordChars: the characters that count for the hash (and for words).
-bool IsWordChar(uint8_t c);
 // The bucket of a phrase: from the first and the last word character of
 // positions 2..length ("Z" and "A" when there is none).
 uint16_t HashPhrase(const LongString& phrase);

@@ -8,6 +8,7 @@
 #include "translate/dialogue.h"
 #include "translate/fatal_error.h"
 #include "translate/phrase_table.h"
+#include "translate/word_chars.h"
 
 namespace {
 
@@ -18,12 +19,7 @@ enum class CharClass : uint8_t { Word, Blank, Break, Other };
 struct ClassTable {
   CharClass of[256];
   constexpr ClassTable() : of{} {
-    for (int c = 0; c < 256; ++c) of[c] = CharClass::Other;
-    for (int c = '0'; c <= '9'; ++c) of[c] = CharClass::Word;
-    for (int c = 'A'; c <= 'Z'; ++c) of[c] = CharClass::Word;
-    for (int c = 'a'; c <= 'z'; ++c) of[c] = CharClass::Word;
-    of[static_cast<int>('_')] = CharClass::Word;
-    for (int c : {129, 132, 142, 148, 153, 154, 225}) of[c] = CharClass::Word;
+    for (int c = 0; c < 256; ++c) of[c] = kWordChars.is[c] ? CharClass::Word : CharClass::Other;
     of[32] = CharClass::Blank;
     for (int c : {0, 1, 9, 10, 13}) of[c] = CharClass::Break;
   }
