@@ -62,9 +62,9 @@ struct LineStopTable {
 };
 constexpr LineStopTable kLineStops;
 
-// Appends the rest of the current line to pending: every character up to
-// the LF, the CRs dropped; then drops the blanks at its end.
-void ReadPhraseLine(Translator& t, DictReader& r, LongString& pending) {
+// Appends what the buffer holds of the current line to pending, piece by
+// piece across refills: every character up to the LF, the CRs dropped.
+void ReadLineByPieces(Translator& t, DictReader& r, LongString& pending) {
   while (!AtEnd(r)) {
     const uint8_t* const from = r.file.buf.data() + r.file.pos;
     const uint8_t* const stop = r.file.buf.data() + r.file.end;
@@ -87,7 +87,6 @@ void ReadPhraseLine(Translator& t, DictReader& r, LongString& pending) {
     ++t.dictBytesRead;
     if (*p == kLF) break;
   }
-  while (pending.length > 0 && pending.ch[pending.length] == kBlank) --pending.length;
 }
 
 int BarBlocks(int64_t read, int64_t size) {
@@ -124,6 +123,109 @@ void UpdateProgress(Translator& t, ProgressState& p, int column, int row) {
     // The least count read with read * 60 >= (blocks + 1) * size.
     const int64_t need = (static_cast<int64_t>(blocks) + 1) * t.dictFileSize;
     p.nextBlockAt = (need + kProgressBarWidth - 1) / kProgressBarWidth;
+  }
+}
+
+// The characters that end the fast copy of a line: LF, and code 26.
+struct LineEndTable {
+  bool is[256];
+  constexpr LineEndTable() : is{} {
+    is[kLF] = true;
+    is[kEndOfFileMark] = true;
+  }
+};
+constexpr LineEndTable kLineEnds;
+
+// The common case in one pass: [from, stop) holds the rest of the line up
+// to its LF, with no code 26 before it, and it fits in pending without any
+// further check. Then appends it (the CRs dropped) and returns where the
+// next line begins. Otherwise returns null, and pending's length stays.
+const uint8_t* CopyLineInBuffer(const uint8_t* from, const uint8_t* stop, LongString& pending) {
+  // Each byte copied adds at most one character, so a line of at most
+  // room bytes before its LF always fits.
+  const size_t room = static_cast<size_t>(maxSym - pending.length);
+  const uint8_t* const copyStop = static_cast<size_t>(stop - from) > room ? from + room : stop;
+  uint8_t* const start = &pending.ch[pending.length + 1];
+  uint8_t* out = start;
+  const uint8_t* p = from;
+  // Every byte is written, and a CR is then overwritten by the next one.
+  for (; p < copyStop && !kLineEnds.is[*p]; ++p) {
+    *out = *p;
+    out += *p != kCR;
+  }
+  if (p == stop || *p != kLF) return nullptr;
+  pending.length = static_cast<uint16_t>(pending.length + (out - start));
+  return p + 1;
+}
+
+void DropTrailingBlanks(LongString& pending) {
+  while (pending.length > 0 && pending.ch[pending.length] == kBlank) --pending.length;
+}
+
+// Appends the rest of the current line to pending: every character up to
+// the LF, the CRs dropped; then drops the blanks at its end.
+void ReadPhraseLine(Translator& t, DictReader& r, LongString& pending) {
+  const uint8_t* const from = r.file.buf.data() + r.file.pos;
+  const uint8_t* const next = CopyLineInBuffer(from, r.file.buf.data() + r.file.end, pending);
+  if (next != nullptr) {
+    r.file.pos += static_cast<size_t>(next - from);
+    t.dictBytesRead += next - from;
+  } else {
+    ReadLineByPieces(t, r, pending);
+  }
+  DropTrailingBlanks(pending);
+}
+
+// What ReadDictionary carries from line to line.
+struct ReadState {
+  LongString pendingD;
+  LongString pendingE;
+  ProgressState progress;
+  int column = 0;  // of the scale and the bar
+  int row = 0;     // of the scale; the bar is on the line below
+};
+
+// After each character that ReadDictionary reads itself, c, and the line
+// it begins: a complete pair goes to the table, and the first tag met fixes
+// the order of the tags.
+void FinishLine(Translator& t, ReadState& s, uint8_t c) {
+  if (s.pendingD.length > 0 && s.pendingE.length > 0) {
+    if (t.direction == 1) {
+      AddPhrase(t, s.pendingD, s.pendingE);
+    } else {
+      AddPhrase(t, s.pendingE, s.pendingD);
+    }
+    s.pendingD.length = 0;
+    s.pendingE.length = 0;
+  }
+  if (!t.tagSeen && (c == 'D' || c == 'E')) {
+    t.tagSeen = true;
+    t.firstTag = static_cast<char>(c);
+    t.secondTag = c == 'D' ? 'E' : 'D';
+  }
+}
+
+// The common case, many lines in one go: reads tagged lines for as long as
+// the buffer holds each whole, up to its LF, and CopyLineInBuffer takes it;
+// with the same effects, in the same order, as the step by step reading.
+// Stops before any other line, which the caller reads step by step.
+void ReadTaggedLinesInBuffer(Translator& t, DictReader& r, ReadState& s) {
+  const uint8_t* const buf = r.file.buf.data();
+  const uint8_t* const stop = buf + r.file.end;
+  const uint8_t* p = buf + r.file.pos;
+  while (p < stop && (*p == 'D' || *p == 'E')) {
+    const uint8_t c = *p;
+    LongString& pending = c == 'D' ? s.pendingD : s.pendingE;
+    const uint8_t* const next = CopyLineInBuffer(p + 1, stop, pending);
+    if (next == nullptr) break;
+    // The display after the tag, then the rest of the line counted.
+    ++t.dictBytesRead;
+    UpdateProgress(t, s.progress, s.column, s.row);
+    t.dictBytesRead += next - (p + 1);
+    DropTrailingBlanks(pending);
+    p = next;
+    r.file.pos = static_cast<size_t>(p - buf);
+    FinishLine(t, s, c);
   }
 }
 
@@ -270,41 +372,29 @@ void ShowReadProgress(Translator& t, int column, int row) {
 void ReadDictionary(Translator& t) {
   DictReader r;
   platform::open_read(r.file, t.dictName);
-  LongString pendingD;
-  LongString pendingE;
+  ReadState s;
   platform::Console& con = t.con;
   platform::con_writeln(con, "Reading in dictionary...");
   platform::con_writeln(con, "Lese W\x94rterbuch ein...");
   platform::con_writeln(con);
-  const int x = platform::con_col(con);
-  const int y = platform::con_line(con);
-  ProgressState progress;
+  s.column = platform::con_col(con);
+  s.row = platform::con_line(con) - 1;
 
   while (!AtEnd(r)) {
+    ReadTaggedLinesInBuffer(t, r, s);
+    if (AtEnd(r)) break;
+    // Step by step: any other line, or a line that the buffer does not hold whole.
     const uint8_t c = r.file.buf[r.file.pos++];
     ++t.dictBytesRead;
-    UpdateProgress(t, progress, x, y - 1);
+    UpdateProgress(t, s.progress, s.column, s.row);
     if (c == 'D') {
-      ReadPhraseLine(t, r, pendingD);
+      ReadPhraseLine(t, r, s.pendingD);
     } else if (c == 'E') {
-      ReadPhraseLine(t, r, pendingE);
+      ReadPhraseLine(t, r, s.pendingE);
     } else if (c != kCR && c != kLF) {
       FatalError(t, 3);
     }
-    if (pendingD.length > 0 && pendingE.length > 0) {
-      if (t.direction == 1) {
-        AddPhrase(t, pendingD, pendingE);
-      } else {
-        AddPhrase(t, pendingE, pendingD);
-      }
-      pendingD.length = 0;
-      pendingE.length = 0;
-    }
-    if (!t.tagSeen && (c == 'D' || c == 'E')) {
-      t.tagSeen = true;
-      t.firstTag = static_cast<char>(c);
-      t.secondTag = c == 'D' ? 'E' : 'D';
-    }
+    FinishLine(t, s, c);
   }
   platform::close(r.file);
   t.dictionaryChanged = false;

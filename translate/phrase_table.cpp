@@ -2,6 +2,8 @@
 // phrase texts end to end in two pools of maxSize characters.
 #include "translate/phrase_table.h"
 
+#include <endian.h>
+
 #include <cstring>
 #include <new>
 
@@ -18,6 +20,26 @@ constexpr uint8_t kNoLast = 'A';
 
 constexpr uint16_t HashOf(unsigned first, unsigned last) {
   return static_cast<uint16_t>((37 * last + 157 * first) % kBuckets);
+}
+
+// Phrases up to this length are their own fingerprint.
+constexpr uint16_t kShortPhrase = 8;
+
+// The first n (0..8) characters at text as one number, the first in the
+// lowest byte, zeros after the last.
+uint64_t ShortText(const uint8_t* text, uint16_t n) {
+  if constexpr (maxSym >= 8) {
+    // One load of 8 characters, those past the n-th masked off; a
+    // LongString always holds 8 characters from position 1 on.
+    uint64_t word;
+    std::memcpy(&word, text, 8);
+    const uint64_t mask = n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
+    return le64toh(word) & mask;
+  } else {
+    uint64_t word = 0;
+    for (uint16_t i = 0; i < n; ++i) word |= uint64_t{text[i]} << (8 * i);
+    return word;
+  }
 }
 
 // Texts of one side, positions 1..maxSize.
@@ -41,12 +63,50 @@ void AllocatePool(TextPool& pool) {
   pool.count = 0;
 }
 
+// Whether the side-1 phrase of slot, at text in pool 1, is phrase, whose
+// fingerprint is given.
+bool SlotHolds(const IndexSlot& slot, const uint8_t* text, const LongString& phrase, uint64_t fingerprint) {
+  if (slot.fingerprint != fingerprint || slot.length != phrase.length) return false;
+  return phrase.length <= kShortPhrase || SameText(text, &phrase.ch[1], phrase.length);
+}
+
+constexpr size_t kFirstIndexSize = 1024;
+
+// The first place of the index to look at for a phrase. The fingerprint of
+// a short phrase is its plain text, so it is mixed (a multiply, the high
+// bits taken) before it picks a place.
+size_t HomePlace(const std::vector<IndexSlot>& index, uint64_t fingerprint, uint16_t length) {
+  constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+  const uint64_t mixed = ((fingerprint ^ length) * kMix) >> 32;
+  return static_cast<size_t>(mixed) & (index.size() - 1);
+}
+
+// Puts slot at the first free place from its home place on.
+void PlaceSlot(std::vector<IndexSlot>& index, const IndexSlot& slot) {
+  size_t place = HomePlace(index, slot.fingerprint, slot.length);
+  while (index[place].entry >= 0) place = (place + 1) & (index.size() - 1);
+  index[place] = slot;
+}
+
+// Adds slot to the index, first doubling its size if it would be more than
+// half full.
+void AddToIndex(std::vector<IndexSlot>& index, const IndexSlot& slot, size_t entries) {
+  if (2 * entries > index.size()) {
+    std::vector<IndexSlot> old(2 * index.size());
+    old.swap(index);
+    for (const IndexSlot& s : old) {
+      if (s.entry >= 0) PlaceSlot(index, s);
+    }
+  }
+  PlaceSlot(index, slot);
+}
+
 }  // namespace
 
 void InitPhraseTable(PhraseTable& table) {
   table.bucketHeads.fill(-1);
   table.entries.clear();
-  for (auto& slots : table.slots) slots.clear();
+  table.index.assign(kFirstIndexSize, IndexSlot{});
   AllocatePool(table.pool1);
   AllocatePool(table.pool2);
 }
@@ -81,22 +141,18 @@ bool PhraseEquals(const LongString& a, const LongString& b) {
   return a.length == b.length && SameText(&a.ch[1], &b.ch[1], a.length);
 }
 
-uint32_t PhraseFingerprint(const LongString& phrase) {
-  constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+uint64_t PhraseFingerprint(const LongString& phrase) {
   const uint16_t length = phrase.length;
   const uint8_t* text = &phrase.ch[1];
+  if (length <= kShortPhrase) return ShortText(text, length);
+  constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+  uint64_t head;
+  uint64_t tail;
+  std::memcpy(&head, text, 8);
+  std::memcpy(&tail, text + length - 8, 8);
   uint64_t h = (length + 1) * kMix;
-  if (length >= 8) {
-    uint64_t head;
-    uint64_t tail;
-    std::memcpy(&head, text, 8);
-    std::memcpy(&tail, text + length - 8, 8);
-    h = (h ^ head) * kMix;
-    h = (h ^ (h >> 29) ^ tail) * kMix;
-  } else {
-    for (uint16_t i = 0; i < length; ++i) h = (h ^ text[i]) * kMix;
-  }
-  return static_cast<uint32_t>(h >> 32);
+  h = (h ^ head) * kMix;
+  return (h ^ (h >> 29) ^ tail) * kMix;
 }
 
 uint16_t BucketLength(const PhraseTable& table, uint16_t bucket) {
@@ -119,17 +175,14 @@ LongString EntryPhrase(const PhraseTable& table, const PairRef& ref, int side) {
 }
 
 const PhraseEntry* FindPhrase(const PhraseTable& table, const LongString& text) {
+  const std::vector<IndexSlot>& index = table.index;
   const uint8_t* pool = table.pool1.chars.get();
-  const uint8_t* wanted = &text.ch[1];
-  const uint16_t length = text.length;
-  const uint32_t fingerprint = PhraseFingerprint(text);
-  const std::vector<BucketSlot>& slots = table.slots[HashPhrase(text)];
-  // Newest first, as the bucket list runs.
-  for (auto slot = slots.rbegin(); slot != slots.rend(); ++slot) {
-    if (slot->fingerprint == fingerprint && slot->length == length &&
-        SameText(pool + slot->start, wanted, length)) {
-      return &table.entries[slot->entry];
-    }
+  const uint64_t fingerprint = PhraseFingerprint(text);
+  // From the home place on; the phrase is absent at the first free place.
+  for (size_t place = HomePlace(index, fingerprint, text.length); index[place].entry >= 0;
+       place = (place + 1) & (index.size() - 1)) {
+    const IndexSlot& slot = index[place];
+    if (SlotHolds(slot, pool + slot.start, text, fingerprint)) return &table.entries[slot.entry];
   }
   return nullptr;
 }
@@ -158,7 +211,8 @@ void AddPhrase(Translator& t, const LongString& phrase1, const LongString& phras
   t.table.entries.push_back(entry);
   const int32_t index = static_cast<int32_t>(t.table.entries.size() - 1);
   t.table.bucketHeads[bucket] = index;
-  t.table.slots[bucket].push_back({PhraseFingerprint(phrase1), index, entry.ref.length[1], entry.ref.start[1]});
+  AddToIndex(t.table.index, {PhraseFingerprint(phrase1), index, entry.ref.length[1], entry.ref.start[1]},
+             t.table.entries.size());
 }
 
 void AddBuiltinEntries(Translator& t) {

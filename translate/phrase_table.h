@@ -30,14 +30,12 @@ struct PhraseEntry {
   PairRef ref;
 };
 
-// What a lookup needs of one entry, kept together per bucket so that the
-// walk of a bucket reads a few adjacent records instead of following links
-// from one end of the entries to the other.
-// A bucket's entry as a lookup sees it. The fingerprint (PhraseFingerprint)
-// of the side-1 phrase lets a lookup compare texts only where it agrees.
-struct BucketSlot {
-  uint32_t fingerprint = 0;  // of the side-1 phrase
-  int32_t entry = -1;        // index into PhraseTable::entries
+// One place of the lookup index: an entry's side-1 phrase as a lookup sees
+// it. The fingerprint (PhraseFingerprint) lets a lookup compare texts only
+// where it agrees, and not at all for phrases of up to 8 characters.
+struct IndexSlot {
+  uint64_t fingerprint = 0;  // of the side-1 phrase
+  int32_t entry = -1;        // index into PhraseTable::entries; -1 for a free place
   uint16_t length = 0;       // of the side-1 phrase
   uint16_t start = 0;        // of the side-1 phrase in pool 1
 };
@@ -47,9 +45,12 @@ struct PhraseTable {
   std::vector<PhraseEntry> entries;
   TextPool pool1;
   TextPool pool2;
-  // The entries of each bucket again, oldest first: FindPhrase walks them
-  // from the back, which is the order of the bucket list.
-  std::array<std::vector<BucketSlot>, kBuckets> slots;
+  // Every entry again, placed by the fingerprint of its side-1 phrase (open
+  // addressing: from its home place on to the first free one), so that
+  // FindPhrase looks at one or two places instead of walking a bucket.
+  // Since side-1 phrases are unique, it finds the entry the bucket walk
+  // would. The size is a power of two, and at most half the places are used.
+  std::vector<IndexSlot> index;
 };
 
 // Allocates both pools and empties the buckets.
@@ -63,8 +64,11 @@ void ReleasePhraseTable(PhraseTable& table);
 uint16_t HashPhrase(const LongString& phrase);
 bool PhraseEquals(const LongString& a, const LongString& b);
 // Equal phrases have equal fingerprints; from the length and at most the
-// first and last 8 characters, so it costs the same for any length.
-uint32_t PhraseFingerprint(const LongString& phrase);
+// first and last 8 characters, so it costs the same for any length. A phrase
+// of up to 8 characters is its own fingerprint (its characters, the first in
+// the lowest byte, zeros after the last), so phrases of the same length up to
+// 8 are equal exactly when their fingerprints are.
+uint64_t PhraseFingerprint(const LongString& phrase);
 // Adds the pair unless side 1 already holds an equal phrase; FatalError 1 when
 // a pool would overflow.
 void AddPhrase(Translator& t, const LongString& phrase1, const LongString& phrase2);

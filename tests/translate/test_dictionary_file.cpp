@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,134 @@ TEST_F(DictFileTest, FileFormat) {
     Fresh();
     ReadFrom(c.file);
     EXPECT_EQ(AllEntries(), c.entries);
+  }
+}
+
+// ---------------------------------------------------------------- random files
+
+// What reading a dictionary file gives by the plain rules, one character at
+// a time: the pairs handed to AddPhrase in order (side 1 first), the error
+// that stops the reading (0 for none) and the characters read.
+struct PlainReading {
+  std::vector<Pair> added;
+  int error = 0;
+  int64_t bytesRead = 0;
+  char firstTag = 0;
+};
+
+PlainReading ReadByThePlainRules(const std::string& file, int direction) {
+  PlainReading out;
+  size_t i = 0;
+  auto atEnd = [&] { return i >= file.size() || file[i] == '\x1A'; };
+  std::string pendingD;
+  std::string pendingE;
+  while (!atEnd()) {
+    const char c = file[i++];
+    ++out.bytesRead;
+    if (c == 'D' || c == 'E') {
+      std::string& pending = c == 'D' ? pendingD : pendingE;
+      while (!atEnd()) {
+        const char k = file[i++];
+        ++out.bytesRead;
+        if (k == '\n') break;
+        if (k != '\r') pending += k;
+      }
+      while (!pending.empty() && pending.back() == ' ') pending.pop_back();
+      if (pending.size() > static_cast<size_t>(maxSym)) {
+        out.error = 2;
+        return out;
+      }
+    } else if (c != '\r' && c != '\n') {
+      out.error = 3;
+      return out;
+    }
+    if (!pendingD.empty() && !pendingE.empty()) {
+      out.added.push_back(direction == 1 ? Pair{pendingD, pendingE} : Pair{pendingE, pendingD});
+      pendingD.clear();
+      pendingE.clear();
+    }
+    if (out.firstTag == 0 && (c == 'D' || c == 'E')) out.firstTag = c;
+  }
+  return out;
+}
+
+// A random dictionary file of about size bytes, several times the reader's
+// buffer: tagged lines of a few words from a small stock (so that phrases
+// repeat), with continuation lines, CRs inside lines, LF or CR LF line ends,
+// blanks at either end, empty lines and now and then a long line; on
+// request a wrong first character or a code 26 somewhere.
+std::string RandomDictionary(std::mt19937& random, size_t size, bool wrongTag, bool endMark, bool tooLong) {
+  auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const std::vector<std::string> words = {"Haus", "house", "a", "Guten Morgen", "\x84\x94\x81", ",", "z\x01y"};
+  std::string file;
+  while (file.size() < size) {
+    const int kind = pick(100);
+    if (kind < 5) {
+      file += pick(2) == 0 ? "\r\n" : (pick(2) == 0 ? "\n" : "\r");
+      continue;
+    }
+    file += kind < 52 ? 'D' : 'E';
+    std::string phrase;
+    if (pick(1000) == 0) {
+      phrase.assign(static_cast<size_t>(pick(2) == 0 ? maxSym / 3 : maxSym / 2), static_cast<char>('a' + pick(2)));
+    } else {
+      if (pick(6) == 0) phrase += ' ';
+      for (int n = 1 + pick(2); n > 0; --n) {
+        phrase += words[static_cast<size_t>(pick(static_cast<int>(words.size())))];
+        if (n > 1) phrase += ' ';
+      }
+      if (pick(6) == 0) phrase += "  ";
+    }
+    if (pick(30) == 0) phrase.insert(static_cast<size_t>(pick(static_cast<int>(phrase.size()) + 1)), "\r");
+    file += phrase;
+    file += pick(5) == 0 ? "\n" : (pick(20) == 0 ? "\r\r\n" : "\r\n");
+  }
+  auto putSomewhere = [&](const std::string& bytes) {
+    const size_t at = file.rfind('\n', static_cast<size_t>(pick(static_cast<int>(file.size())))) + 1;
+    file.insert(at, bytes);
+  };
+  if (wrongTag) putSomewhere(pick(2) == 0 ? "d lower case\r\n" : " blank first\r\n");
+  if (tooLong) putSomewhere("D" + std::string(static_cast<size_t>(maxSym - 5), 'q') + "\r\nDqqqqqq   \r\n");
+  if (endMark) file.insert(static_cast<size_t>(pick(static_cast<int>(file.size()))), "\x1A");
+  return file;
+}
+
+TEST_F(DictFileTest, RandomFilesReadAsByThePlainRules) {
+  std::mt19937 random(1989);
+  for (int round = 0; round < 24; ++round) {
+    SCOPED_TRACE(round);
+    const int direction = 1 + round % 2;
+    const bool wrongTag = round % 6 == 3;
+    const bool endMark = round % 4 == 1;
+    const bool tooLong = round % 6 == 5;
+    const std::string file = RandomDictionary(random, 150000 + static_cast<size_t>(random() % 100000), wrongTag,
+                                              endMark, tooLong);
+    Fresh();
+    const int code = ExitCodeOf([&] { ReadFrom(file, direction); });
+    const std::vector<Pair> entries = AllEntries();
+    const std::string message = Row(1);
+    const int64_t bytesRead = t.dictBytesRead;
+    const char firstTag = t.tagSeen ? t.firstTag : 0;
+
+    // The same pairs through AddPhrase into an empty table.
+    const PlainReading plain = ReadByThePlainRules(file, direction);
+    Fresh();
+    const int addCode = ExitCodeOf([&] {
+      for (const Pair& p : plain.added) Add(p.first, p.second);
+    });
+    EXPECT_EQ(entries, AllEntries());
+    if (addCode == 1) {
+      // Full pools stop both at the same pair.
+      EXPECT_EQ(code, 1);
+      EXPECT_EQ(message, Row(1));
+    } else if (plain.error == 0) {
+      EXPECT_EQ(code, -1);
+      EXPECT_EQ(bytesRead, plain.bytesRead);
+      EXPECT_EQ(firstTag, plain.firstTag);
+    } else {
+      EXPECT_EQ(code, 1);
+      EXPECT_EQ(message, plain.error == 2 ? kTooLong : kWrongTag);
+    }
   }
 }
 

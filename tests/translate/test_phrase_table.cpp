@@ -1,5 +1,6 @@
 // The dictionary in memory: hash, equality, the pools and their limit,
 // the bucket lists and the built-in entries.
+#include <random>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,47 @@ TEST_F(DictFixture, FindPhraseAgreesWithTheWalkByNumber) {
     }
     EXPECT_EQ(Lookup(p), byNumber) << p;
   }
+}
+
+// The translation that the walk GetEntry(1..BucketLength) with PhraseEquals
+// finds, or "<none>".
+std::string LookupByWalk(const PhraseTable& table, const std::string& phrase) {
+  const LongString text = make_long_string(phrase);
+  const uint16_t bucket = HashPhrase(text);
+  for (uint16_t n = 1; n <= BucketLength(table, bucket); ++n) {
+    const PairRef ref = GetEntry(table, n, bucket);
+    if (PhraseEquals(text, EntryPhrase(table, ref, 1))) return std::string(EntryPhrase(table, ref, 2).view());
+  }
+  return "<none>";
+}
+
+// Many phrases, short ones that differ in a single character anywhere up to
+// the 8th and long ones alike in length and at both ends, so that lookups
+// meet equal fingerprints, many in one bucket, and the lookup index grows
+// several times.
+TEST_F(DictFixture, FindPhraseAgreesWithTheWalkOnRandomPhrases) {
+  std::mt19937 random(20240611);
+  auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const std::string letters = "ab ,Z\x84\x01";
+  std::vector<std::string> phrases;
+  for (int i = 0; i < 4000; ++i) {
+    std::string p;
+    if (pick(4) == 0) {
+      // Long: the same first and last 8 characters, one length of three.
+      p = "Anfang: " + std::string(static_cast<size_t>(pick(3)), '-');
+      for (int k = pick(12); k > 0; --k) p += letters[static_cast<size_t>(pick(static_cast<int>(letters.size())))];
+      p += " :Endung";
+    } else {
+      for (int k = 1 + pick(10); k > 0; --k) p += letters[static_cast<size_t>(pick(static_cast<int>(letters.size())))];
+    }
+    phrases.push_back(p);
+  }
+  // Every other phrase goes in (a repeated one keeps its first translation);
+  // then every phrase, in or not, is looked up both ways.
+  for (size_t i = 0; i < phrases.size(); i += 2) Add(phrases[i], "#" + std::to_string(i));
+  AddBuiltinEntries(t);
+  ASSERT_GT(t.table.entries.size(), 1000u);
+  for (const std::string& p : phrases) EXPECT_EQ(Lookup(p), LookupByWalk(t.table, p)) << p;
 }
 
 TEST_F(DictFixture, BuiltinEntriesInTheirOrder) {
