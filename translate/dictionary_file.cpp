@@ -7,6 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -205,6 +209,75 @@ void FinishLine(Translator& t, ReadState& s, uint8_t c) {
   }
 }
 
+// Where the LFs, the CRs and the codes 26 stand among the 64 bytes from
+// base: bit k stands for base[k]. With these, a short line is found and
+// checked with a few operations on whole words instead of byte by byte.
+struct ByteMarks {
+  const uint8_t* base = nullptr;
+  uint64_t lf = 0;
+  uint64_t cr = 0;
+  uint64_t endMark = 0;
+};
+
+constexpr size_t kMarkedBytes = 64;
+
+// The marks of the 64 bytes from base, which must all be in the buffer.
+ByteMarks MarkBytes(const uint8_t* base) {
+  ByteMarks m;
+  m.base = base;
+#if defined(__SSE2__)
+  // 16 bytes compared at once; movemask gathers one bit per byte.
+  const __m128i lf = _mm_set1_epi8(static_cast<char>(kLF));
+  const __m128i cr = _mm_set1_epi8(static_cast<char>(kCR));
+  const __m128i endMark = _mm_set1_epi8(static_cast<char>(kEndOfFileMark));
+  for (size_t k = 0; k < kMarkedBytes; k += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + k));
+    auto bits = [&bytes, k](__m128i c) {
+      return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, c)))) << k;
+    };
+    m.lf |= bits(lf);
+    m.cr |= bits(cr);
+    m.endMark |= bits(endMark);
+  }
+#else
+  for (size_t k = 0; k < kMarkedBytes; ++k) {
+    m.lf |= static_cast<uint64_t>(base[k] == kLF) << k;
+    m.cr |= static_cast<uint64_t>(base[k] == kCR) << k;
+    m.endMark |= static_cast<uint64_t>(base[k] == kEndOfFileMark) << k;
+  }
+#endif
+  return m;
+}
+
+// Like CopyLineInBuffer, but for a line that ends within 64 bytes and holds
+// no CR except one right before its LF, found through the marks (renewed
+// from the line's start when they do not reach its LF); any other line goes
+// to CopyLineInBuffer.
+const uint8_t* CopyShortLine(const uint8_t* from, const uint8_t* stop, LongString& pending, ByteMarks& m) {
+  size_t offset = m.base == nullptr ? kMarkedBytes : static_cast<size_t>(from - m.base);
+  if (offset >= kMarkedBytes || (m.lf >> offset) == 0) {
+    if (static_cast<size_t>(stop - from) < kMarkedBytes) return CopyLineInBuffer(from, stop, pending);
+    m = MarkBytes(from);
+    offset = 0;
+    if (m.lf == 0) return CopyLineInBuffer(from, stop, pending);
+  }
+  const unsigned n = static_cast<unsigned>(__builtin_ctzll(m.lf >> offset));  // bytes before the LF
+  const uint64_t line = n == 0 ? 0 : (~uint64_t{0} >> (64 - n)) << offset;    // their marks
+  const uint64_t crs = m.cr & line;
+  const uint64_t crLast = n == 0 ? 0 : uint64_t{1} << (offset + n - 1);
+  if ((m.endMark & line) != 0 || (crs != 0 && crs != crLast)) return CopyLineInBuffer(from, stop, pending);
+  const unsigned keep = crs != 0 ? n - 1 : n;
+  if (keep > static_cast<unsigned>(maxSym - pending.length)) return CopyLineInBuffer(from, stop, pending);
+  uint8_t* const out = &pending.ch[pending.length + 1];
+  if (keep <= 16 && pending.length + 16 <= maxSym && stop - from >= 16) {
+    std::memcpy(out, from, 16);  // a fixed size is one move; what lies past keep does not count
+  } else {
+    std::memcpy(out, from, keep);
+  }
+  pending.length = static_cast<uint16_t>(pending.length + keep);
+  return from + n + 1;
+}
+
 // The common case, many lines in one go: reads tagged lines for as long as
 // the buffer holds each whole, up to its LF, and CopyLineInBuffer takes it;
 // with the same effects, in the same order, as the step by step reading.
@@ -213,10 +286,11 @@ void ReadTaggedLinesInBuffer(Translator& t, DictReader& r, ReadState& s) {
   const uint8_t* const buf = r.file.buf.data();
   const uint8_t* const stop = buf + r.file.end;
   const uint8_t* p = buf + r.file.pos;
+  ByteMarks marks;
   while (p < stop && (*p == 'D' || *p == 'E')) {
     const uint8_t c = *p;
     LongString& pending = c == 'D' ? s.pendingD : s.pendingE;
-    const uint8_t* const next = CopyLineInBuffer(p + 1, stop, pending);
+    const uint8_t* const next = CopyShortLine(p + 1, stop, pending, marks);
     if (next == nullptr) break;
     // The display after the tag, then the rest of the line counted.
     ++t.dictBytesRead;
