@@ -115,8 +115,11 @@ struct ProgressState {
   int64_t nextBlockAt = 0;  // bytes read at which the bar grows
 };
 
+// Whether the display would change after read characters.
+bool ProgressDue(const ProgressState& p, int64_t read) { return !p.drawn || read >= p.nextBlockAt; }
+
 void UpdateProgress(Translator& t, ProgressState& p, int column, int row) {
-  if (p.drawn && t.dictBytesRead < p.nextBlockAt) return;
+  if (!ProgressDue(p, t.dictBytesRead)) return;
   ShowReadProgress(t, column, row);
   platform::con_tick(t.con);
   p.drawn = true;
@@ -261,12 +264,14 @@ const uint8_t* CopyShortLine(const uint8_t* from, const uint8_t* stop, LongStrin
     offset = 0;
     if (m.lf == 0) return CopyLineInBuffer(from, stop, pending);
   }
-  const unsigned n = static_cast<unsigned>(__builtin_ctzll(m.lf >> offset));  // bytes before the LF
-  const uint64_t line = n == 0 ? 0 : (~uint64_t{0} >> (64 - n)) << offset;    // their marks
+  // The n bytes before the LF (n is at most 63), their marks, and the mark
+  // of the last of them (none when n is 0).
+  const unsigned n = static_cast<unsigned>(__builtin_ctzll(m.lf >> offset));
+  const uint64_t line = ((uint64_t{1} << n) - 1) << offset;
+  const uint64_t last = line & ~(line >> 1);
   const uint64_t crs = m.cr & line;
-  const uint64_t crLast = n == 0 ? 0 : uint64_t{1} << (offset + n - 1);
-  if ((m.endMark & line) != 0 || (crs != 0 && crs != crLast)) return CopyLineInBuffer(from, stop, pending);
-  const unsigned keep = crs != 0 ? n - 1 : n;
+  if (((m.endMark & line) | (crs & ~last)) != 0) return CopyLineInBuffer(from, stop, pending);
+  const unsigned keep = n - (crs != 0 ? 1 : 0);
   if (keep > static_cast<unsigned>(maxSym - pending.length)) return CopyLineInBuffer(from, stop, pending);
   uint8_t* const out = &pending.ch[pending.length + 1];
   if (keep <= 16 && pending.length + 16 <= maxSym && stop - from >= 16) {
@@ -287,20 +292,27 @@ void ReadTaggedLinesInBuffer(Translator& t, DictReader& r, ReadState& s) {
   const uint8_t* const stop = buf + r.file.end;
   const uint8_t* p = buf + r.file.pos;
   ByteMarks marks;
+  // Kept here, and stored for every line: the stores through byte pointers
+  // would otherwise make the compiler read it back each time.
+  int64_t bytesRead = t.dictBytesRead;
   while (p < stop && (*p == 'D' || *p == 'E')) {
     const uint8_t c = *p;
     LongString& pending = c == 'D' ? s.pendingD : s.pendingE;
     const uint8_t* const next = CopyShortLine(p + 1, stop, pending, marks);
     if (next == nullptr) break;
     // The display after the tag, then the rest of the line counted.
-    ++t.dictBytesRead;
-    UpdateProgress(t, s.progress, s.column, s.row);
-    t.dictBytesRead += next - (p + 1);
+    ++bytesRead;
+    if (ProgressDue(s.progress, bytesRead)) {
+      t.dictBytesRead = bytesRead;
+      UpdateProgress(t, s.progress, s.column, s.row);
+    }
+    bytesRead += next - (p + 1);
+    t.dictBytesRead = bytesRead;
     DropTrailingBlanks(pending);
     p = next;
-    r.file.pos = static_cast<size_t>(p - buf);
     FinishLine(t, s, c);
   }
+  r.file.pos = static_cast<size_t>(p - buf);
 }
 
 // ---------------------------------------------------------------- writing

@@ -101,6 +101,19 @@ void AddToIndex(std::vector<IndexSlot>& index, const IndexSlot& slot, size_t ent
   PlaceSlot(index, slot);
 }
 
+// The entry whose side-1 phrase is text, whose fingerprint is given, or -1.
+inline int32_t FindInIndex(const PhraseTable& table, const LongString& text, uint64_t fingerprint) {
+  const std::vector<IndexSlot>& index = table.index;
+  const uint8_t* pool = table.pool1.chars.get();
+  // From the home place on; the phrase is absent at the first free place.
+  for (size_t place = HomePlace(index, fingerprint, text.length); index[place].entry >= 0;
+       place = (place + 1) & (index.size() - 1)) {
+    const IndexSlot& slot = index[place];
+    if (SlotHolds(slot, pool + slot.start, text, fingerprint)) return slot.entry;
+  }
+  return -1;
+}
+
 }  // namespace
 
 void InitPhraseTable(PhraseTable& table) {
@@ -175,16 +188,8 @@ LongString EntryPhrase(const PhraseTable& table, const PairRef& ref, int side) {
 }
 
 const PhraseEntry* FindPhrase(const PhraseTable& table, const LongString& text) {
-  const std::vector<IndexSlot>& index = table.index;
-  const uint8_t* pool = table.pool1.chars.get();
-  const uint64_t fingerprint = PhraseFingerprint(text);
-  // From the home place on; the phrase is absent at the first free place.
-  for (size_t place = HomePlace(index, fingerprint, text.length); index[place].entry >= 0;
-       place = (place + 1) & (index.size() - 1)) {
-    const IndexSlot& slot = index[place];
-    if (SlotHolds(slot, pool + slot.start, text, fingerprint)) return &table.entries[slot.entry];
-  }
-  return nullptr;
+  const int32_t entry = FindInIndex(table, text, PhraseFingerprint(text));
+  return entry < 0 ? nullptr : &table.entries[static_cast<size_t>(entry)];
 }
 
 PairRef StorePair(Translator& t, const LongString& phrase1, const LongString& phrase2) {
@@ -202,8 +207,10 @@ PairRef StorePair(Translator& t, const LongString& phrase1, const LongString& ph
   return ref;
 }
 
-void AddPhrase(Translator& t, const LongString& phrase1, const LongString& phrase2) {
-  if (FindPhrase(t.table, phrase1) != nullptr) return;
+// AddPhrase for a side-1 phrase that the table does not hold yet. Kept out
+// of AddPhrase, whose common case in a long dictionary is the repeated phrase.
+[[gnu::noinline]] void AddNewEntry(Translator& t, const LongString& phrase1, const LongString& phrase2,
+                                   uint64_t fingerprint) {
   const uint16_t bucket = HashPhrase(phrase1);
   PhraseEntry entry;
   entry.ref = StorePair(t, phrase1, phrase2);
@@ -211,8 +218,13 @@ void AddPhrase(Translator& t, const LongString& phrase1, const LongString& phras
   t.table.entries.push_back(entry);
   const int32_t index = static_cast<int32_t>(t.table.entries.size() - 1);
   t.table.bucketHeads[bucket] = index;
-  AddToIndex(t.table.index, {PhraseFingerprint(phrase1), index, entry.ref.length[1], entry.ref.start[1]},
+  AddToIndex(t.table.index, {fingerprint, index, entry.ref.length[1], entry.ref.start[1]},
              t.table.entries.size());
+}
+
+void AddPhrase(Translator& t, const LongString& phrase1, const LongString& phrase2) {
+  const uint64_t fingerprint = PhraseFingerprint(phrase1);
+  if (FindInIndex(t.table, phrase1, fingerprint) < 0) AddNewEntry(t, phrase1, phrase2, fingerprint);
 }
 
 void AddBuiltinEntries(Translator& t) {
