@@ -4,6 +4,7 @@
 
 #include <endian.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -92,7 +93,7 @@ void PlaceSlot(std::vector<IndexSlot>& index, const IndexSlot& slot) {
 // half full.
 void AddToIndex(std::vector<IndexSlot>& index, const IndexSlot& slot, size_t entries) {
   if (2 * entries > index.size()) {
-    std::vector<IndexSlot> old(2 * index.size());
+    std::vector<IndexSlot> old(std::max(kFirstIndexSize, 2 * index.size()));
     old.swap(index);
     for (const IndexSlot& s : old) {
       if (s.entry >= 0) PlaceSlot(index, s);
@@ -104,6 +105,7 @@ void AddToIndex(std::vector<IndexSlot>& index, const IndexSlot& slot, size_t ent
 // The entry whose side-1 phrase is text, whose fingerprint is given, or -1.
 inline int32_t FindInIndex(const PhraseTable& table, const LongString& text, uint64_t fingerprint) {
   const std::vector<IndexSlot>& index = table.index;
+  if (index.empty()) return -1;  // a table not yet initialised holds nothing
   const uint8_t* pool = table.pool1.chars.get();
   // From the home place on; the phrase is absent at the first free place.
   for (size_t place = HomePlace(index, fingerprint, text.length); index[place].entry >= 0;
