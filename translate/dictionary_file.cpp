@@ -111,18 +111,18 @@ bool ScaleShown(int64_t read, int64_t size) {
 // skipped: the screen goes through the same states at a fraction of the
 // cost, and the terminal is told at most once per new block.
 struct ProgressState {
-  bool drawn = false;
-  int64_t nextBlockAt = 0;  // bytes read at which the bar grows
+  // Characters read at which the bar grows; 0 before the first drawing,
+  // which every count (at least 1) reaches.
+  int64_t nextBlockAt = 0;
 };
 
 // Whether the display would change after read characters.
-bool ProgressDue(const ProgressState& p, int64_t read) { return !p.drawn || read >= p.nextBlockAt; }
+bool ProgressDue(const ProgressState& p, int64_t read) { return read >= p.nextBlockAt; }
 
 void UpdateProgress(Translator& t, ProgressState& p, int column, int row) {
   if (!ProgressDue(p, t.dictBytesRead)) return;
   ShowReadProgress(t, column, row);
   platform::con_tick(t.con);
-  p.drawn = true;
   const int blocks = BarBlocks(t.dictBytesRead, t.dictFileSize);
   if (blocks >= kProgressBarWidth || t.dictFileSize <= 0) {
     p.nextBlockAt = INT64_MAX;
