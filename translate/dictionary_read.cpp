@@ -1,0 +1,362 @@
+// Reading the dictionary file into the phrase table, with the progress
+// display. Most lines are short and lie whole in the buffer: they are taken
+// in one pass; every other line is read step by step. Both ways have the
+// same effects, in the same order.
+#include "translate/dictionary_file.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "platform/bytefile.h"
+#include "platform/console.h"
+#include "translate/fatal_error.h"
+#include "translate/phrase_table.h"
+
+namespace {
+
+constexpr uint8_t kCR = 13;
+constexpr uint8_t kLF = 10;
+constexpr uint8_t kEndOfFileMark = 26;
+constexpr uint8_t kBlank = 32;
+constexpr uint8_t kFullBlock = 219;
+
+// ---------------------------------------------------------------- reading
+
+// The dictionary read as a text file: it ends at the physical end or at the
+// first code 26.
+struct DictReader {
+  platform::InFile file;
+  bool ended = false;
+};
+
+bool Refill(DictReader& r) {
+  if (!r.ended && !platform::fill(r.file)) r.ended = true;
+  if (!r.ended && r.file.buf[r.file.pos] == kEndOfFileMark) r.ended = true;
+  return r.ended;
+}
+
+// True at the end of the file; otherwise file.buf[file.pos] is the next character.
+inline bool AtEnd(DictReader& r) {
+  if (r.file.pos < r.file.end && r.file.buf[r.file.pos] != kEndOfFileMark) return false;
+  return Refill(r);
+}
+
+// The characters that stop the copying of a line: LF, CR and code 26.
+struct LineStopTable {
+  bool is[256];
+  constexpr LineStopTable() : is{} {
+    is[kLF] = true;
+    is[kCR] = true;
+    is[kEndOfFileMark] = true;
+  }
+};
+constexpr LineStopTable kLineStops;
+
+// Appends what the buffer holds of the current line to pending, piece by
+// piece across refills: every character up to the LF, the CRs dropped.
+void ReadLineByPieces(Translator& t, DictReader& r, LongString& pending) {
+  while (!AtEnd(r)) {
+    const uint8_t* const from = r.file.buf.data() + r.file.pos;
+    const uint8_t* const stop = r.file.buf.data() + r.file.end;
+    // Copy while there is room in pending; stop at a line stop.
+    const size_t room = static_cast<size_t>(maxSym - pending.length);
+    const uint8_t* const copyStop = static_cast<size_t>(stop - from) > room ? from + room : stop;
+    uint8_t* out = &pending.ch[pending.length + 1];
+    const uint8_t* p = from;
+    while (p < copyStop && !kLineStops.is[*p]) *out++ = *p++;
+    pending.length = static_cast<uint16_t>(pending.length + (p - from));
+    // What does not fit may only be blanks at the end of the line, which
+    // are dropped anyway; anything else makes the phrase too long.
+    for (; p < stop && !kLineStops.is[*p]; ++p) {
+      if (*p != kBlank) FatalError(t, 2);
+    }
+    t.dictBytesRead += p - from;
+    r.file.pos += static_cast<size_t>(p - from);
+    if (p == stop || *p == kEndOfFileMark) continue;  // refill, or AtEnd sees the mark
+    ++r.file.pos;
+    ++t.dictBytesRead;
+    if (*p == kLF) break;
+  }
+}
+
+int BarBlocks(int64_t read, int64_t size) {
+  if (size <= 0) return kProgressBarWidth;
+  // The whole part of 60 * read / size, exactly.
+  const int64_t blocks = read * kProgressBarWidth / size;
+  return static_cast<int>(std::min<int64_t>(blocks, kProgressBarWidth));
+}
+
+bool ScaleShown(int64_t read, int64_t size) {
+  // share < 0.01, exactly.
+  return size > 0 && read * 100 < size;
+}
+
+// The progress display is drawn after every character that ReadDictionary
+// reads itself. A call that would draw exactly what the screen already
+// shows (the same scale, a bar of the same length) changes nothing, so it is
+// skipped: the screen goes through the same states at a fraction of the
+// cost, and the terminal is told at most once per new block.
+struct ProgressState {
+  // Characters read at which the bar grows; 0 before the first drawing,
+  // which every count (at least 1) reaches.
+  int64_t nextBlockAt = 0;
+};
+
+// Whether the display would change after read characters.
+bool ProgressDue(const ProgressState& p, int64_t read) { return read >= p.nextBlockAt; }
+
+void UpdateProgress(Translator& t, ProgressState& p, int column, int row) {
+  if (!ProgressDue(p, t.dictBytesRead)) return;
+  ShowReadProgress(t, column, row);
+  platform::con_tick(t.con);
+  const int blocks = BarBlocks(t.dictBytesRead, t.dictFileSize);
+  if (blocks >= kProgressBarWidth || t.dictFileSize <= 0) {
+    p.nextBlockAt = INT64_MAX;
+  } else {
+    // The least count read with read * 60 >= (blocks + 1) * size.
+    const int64_t need = (static_cast<int64_t>(blocks) + 1) * t.dictFileSize;
+    p.nextBlockAt = (need + kProgressBarWidth - 1) / kProgressBarWidth;
+  }
+}
+
+// The characters that end the fast copy of a line: LF, and code 26.
+struct LineEndTable {
+  bool is[256];
+  constexpr LineEndTable() : is{} {
+    is[kLF] = true;
+    is[kEndOfFileMark] = true;
+  }
+};
+constexpr LineEndTable kLineEnds;
+
+// The common case in one pass: [from, stop) holds the rest of the line up
+// to its LF, with no code 26 before it, and it fits in pending without any
+// further check. Then appends it (the CRs dropped) and returns where the
+// next line begins. Otherwise returns null, and pending's length stays.
+const uint8_t* CopyLineInBuffer(const uint8_t* from, const uint8_t* stop, LongString& pending) {
+  // Each byte copied adds at most one character, so a line of at most
+  // room bytes before its LF always fits.
+  const size_t room = static_cast<size_t>(maxSym - pending.length);
+  const uint8_t* const copyStop = static_cast<size_t>(stop - from) > room ? from + room : stop;
+  uint8_t* const start = &pending.ch[pending.length + 1];
+  uint8_t* out = start;
+  const uint8_t* p = from;
+  // Every byte is written, and a CR is then overwritten by the next one.
+  for (; p < copyStop && !kLineEnds.is[*p]; ++p) {
+    *out = *p;
+    out += *p != kCR;
+  }
+  if (p == stop || *p != kLF) return nullptr;
+  pending.length = static_cast<uint16_t>(pending.length + (out - start));
+  return p + 1;
+}
+
+void DropTrailingBlanks(LongString& pending) {
+  while (pending.length > 0 && pending.ch[pending.length] == kBlank) --pending.length;
+}
+
+// Appends the rest of the current line to pending: every character up to
+// the LF, the CRs dropped; then drops the blanks at its end.
+void ReadPhraseLine(Translator& t, DictReader& r, LongString& pending) {
+  const uint8_t* const from = r.file.buf.data() + r.file.pos;
+  const uint8_t* const next = CopyLineInBuffer(from, r.file.buf.data() + r.file.end, pending);
+  if (next != nullptr) {
+    r.file.pos += static_cast<size_t>(next - from);
+    t.dictBytesRead += next - from;
+  } else {
+    ReadLineByPieces(t, r, pending);
+  }
+  DropTrailingBlanks(pending);
+}
+
+// What ReadDictionary carries from line to line.
+struct ReadState {
+  LongString pendingD;
+  LongString pendingE;
+  ProgressState progress;
+  int column = 0;  // of the scale and the bar
+  int row = 0;     // of the scale; the bar is on the line below
+};
+
+// After each character that ReadDictionary reads itself, c, and the line
+// it begins: a complete pair goes to the table, and the first tag met fixes
+// the order of the tags.
+void FinishLine(Translator& t, ReadState& s, uint8_t c) {
+  if (s.pendingD.length > 0 && s.pendingE.length > 0) {
+    if (t.direction == 1) {
+      AddPhrase(t, s.pendingD, s.pendingE);
+    } else {
+      AddPhrase(t, s.pendingE, s.pendingD);
+    }
+    s.pendingD.length = 0;
+    s.pendingE.length = 0;
+  }
+  if (!t.tagSeen && (c == 'D' || c == 'E')) {
+    t.tagSeen = true;
+    t.firstTag = static_cast<char>(c);
+    t.secondTag = c == 'D' ? 'E' : 'D';
+  }
+}
+
+// Where the LFs, the CRs and the codes 26 stand among the 64 bytes from
+// base: bit k stands for base[k]. With these, a short line is found and
+// checked with a few operations on whole words instead of byte by byte.
+struct ByteMarks {
+  const uint8_t* base = nullptr;
+  uint64_t lf = 0;
+  uint64_t cr = 0;
+  uint64_t endMark = 0;
+};
+
+constexpr size_t kMarkedBytes = 64;
+
+// The marks of the 64 bytes from base, which must all be in the buffer.
+ByteMarks MarkBytes(const uint8_t* base) {
+  ByteMarks m;
+  m.base = base;
+#if defined(__SSE2__)
+  // 16 bytes compared at once; movemask gathers one bit per byte.
+  const __m128i lf = _mm_set1_epi8(static_cast<char>(kLF));
+  const __m128i cr = _mm_set1_epi8(static_cast<char>(kCR));
+  const __m128i endMark = _mm_set1_epi8(static_cast<char>(kEndOfFileMark));
+  for (size_t k = 0; k < kMarkedBytes; k += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + k));
+    auto bits = [&bytes, k](__m128i c) {
+      return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, c)))) << k;
+    };
+    m.lf |= bits(lf);
+    m.cr |= bits(cr);
+    m.endMark |= bits(endMark);
+  }
+#else
+  for (size_t k = 0; k < kMarkedBytes; ++k) {
+    m.lf |= static_cast<uint64_t>(base[k] == kLF) << k;
+    m.cr |= static_cast<uint64_t>(base[k] == kCR) << k;
+    m.endMark |= static_cast<uint64_t>(base[k] == kEndOfFileMark) << k;
+  }
+#endif
+  return m;
+}
+
+// Like CopyLineInBuffer, but for a line that ends within 64 bytes and holds
+// no CR except one right before its LF, found through the marks (renewed
+// from the line's start when they do not reach its LF); any other line goes
+// to CopyLineInBuffer.
+const uint8_t* CopyShortLine(const uint8_t* from, const uint8_t* stop, LongString& pending, ByteMarks& m) {
+  size_t offset = m.base == nullptr ? kMarkedBytes : static_cast<size_t>(from - m.base);
+  if (offset >= kMarkedBytes || (m.lf >> offset) == 0) {
+    if (static_cast<size_t>(stop - from) < kMarkedBytes) return CopyLineInBuffer(from, stop, pending);
+    m = MarkBytes(from);
+    offset = 0;
+    if (m.lf == 0) return CopyLineInBuffer(from, stop, pending);
+  }
+  // The n bytes before the LF (n is at most 63), their marks, and the mark
+  // of the last of them (none when n is 0).
+  const unsigned n = static_cast<unsigned>(__builtin_ctzll(m.lf >> offset));
+  const uint64_t line = ((uint64_t{1} << n) - 1) << offset;
+  const uint64_t last = line & ~(line >> 1);
+  const uint64_t crs = m.cr & line;
+  if (((m.endMark & line) | (crs & ~last)) != 0) return CopyLineInBuffer(from, stop, pending);
+  const unsigned keep = n - (crs != 0 ? 1 : 0);
+  if (keep > static_cast<unsigned>(maxSym - pending.length)) return CopyLineInBuffer(from, stop, pending);
+  uint8_t* const out = &pending.ch[pending.length + 1];
+  if (keep <= 16 && pending.length + 16 <= maxSym && stop - from >= 16) {
+    std::memcpy(out, from, 16);  // a fixed size is one move; what lies past keep does not count
+  } else {
+    std::memcpy(out, from, keep);
+  }
+  pending.length = static_cast<uint16_t>(pending.length + keep);
+  return from + n + 1;
+}
+
+// The common case, many lines in one go: reads tagged lines for as long as
+// the buffer holds each whole, up to its LF, and CopyLineInBuffer takes it;
+// with the same effects, in the same order, as the step by step reading.
+// Stops before any other line, which the caller reads step by step.
+void ReadTaggedLinesInBuffer(Translator& t, DictReader& r, ReadState& s) {
+  const uint8_t* const buf = r.file.buf.data();
+  const uint8_t* const stop = buf + r.file.end;
+  const uint8_t* p = buf + r.file.pos;
+  ByteMarks marks;
+  // Kept here, and stored for every line: the stores through byte pointers
+  // would otherwise make the compiler read it back each time.
+  int64_t bytesRead = t.dictBytesRead;
+  while (p < stop && (*p == 'D' || *p == 'E')) {
+    const uint8_t c = *p;
+    LongString& pending = c == 'D' ? s.pendingD : s.pendingE;
+    const uint8_t* const next = CopyShortLine(p + 1, stop, pending, marks);
+    if (next == nullptr) break;
+    // The display after the tag, then the rest of the line counted.
+    ++bytesRead;
+    if (ProgressDue(s.progress, bytesRead)) {
+      t.dictBytesRead = bytesRead;
+      UpdateProgress(t, s.progress, s.column, s.row);
+    }
+    bytesRead += next - (p + 1);
+    t.dictBytesRead = bytesRead;
+    DropTrailingBlanks(pending);
+    p = next;
+    FinishLine(t, s, c);
+  }
+  r.file.pos = static_cast<size_t>(p - buf);
+}
+
+}  // namespace
+
+void ShowReadProgress(Translator& t, int column, int row) {
+  platform::Console& con = t.con;
+  const int col0 = platform::con_col(con);
+  const int line0 = platform::con_line(con);
+  platform::con_progress(con, true);
+  if (ScaleShown(t.dictBytesRead, t.dictFileSize)) {
+    platform::con_goto(con, column, row);
+    platform::con_clear_eol(con);
+    for (int k = 0; k <= 10; ++k) {
+      platform::con_goto(con, column + kProgressScaleStep * k, row);
+      platform::con_write(con, std::to_string(10 * k));
+    }
+    platform::con_write(con, "%");
+  }
+  platform::con_goto(con, column, row + 1);
+  const int blocks = BarBlocks(t.dictBytesRead, t.dictFileSize);
+  platform::con_write(con, std::string(static_cast<size_t>(blocks), static_cast<char>(kFullBlock)));
+  platform::con_goto(con, col0, line0);
+  platform::con_progress(con, false);
+}
+
+void ReadDictionary(Translator& t) {
+  DictReader r;
+  platform::open_read(r.file, t.dictName);
+  ReadState s;
+  platform::Console& con = t.con;
+  platform::con_writeln(con, "Reading in dictionary...");
+  platform::con_writeln(con, "Lese W\x94rterbuch ein...");
+  platform::con_writeln(con);
+  s.column = platform::con_col(con);
+  s.row = platform::con_line(con) - 1;
+
+  while (!AtEnd(r)) {
+    ReadTaggedLinesInBuffer(t, r, s);
+    if (AtEnd(r)) break;
+    // Step by step: any other line, or a line that the buffer does not hold whole.
+    const uint8_t c = r.file.buf[r.file.pos++];
+    ++t.dictBytesRead;
+    UpdateProgress(t, s.progress, s.column, s.row);
+    if (c == 'D') {
+      ReadPhraseLine(t, r, s.pendingD);
+    } else if (c == 'E') {
+      ReadPhraseLine(t, r, s.pendingE);
+    } else if (c != kCR && c != kLF) {
+      FatalError(t, 3);
+    }
+    FinishLine(t, s, c);
+  }
+  platform::close(r.file);
+  t.dictionaryChanged = false;
+}
