@@ -1,6 +1,8 @@
 // The run of translate from the command line to the end of the source.
 #include "translate/driver.h"
 
+#include <cstring>
+
 #include "platform/bytefile.h"
 #include "translate/command_line.h"
 #include "translate/dictionary_file.h"
@@ -8,8 +10,24 @@
 #include "translate/reemit.h"
 #include "translate/scanner.h"
 
+namespace {
+
+// A line end written inside a rewritten comment before the comment itself
+// has shown one (a wrap at the line limit) follows the source: LF alone when
+// the source's first line ends so.
+void NoteSourceLineEnds(Translator& t) {
+  platform::InFile& f = t.sourceFile;
+  if (!platform::fill(f)) return;
+  const uint8_t* const begin = f.buf.data() + f.pos;
+  const auto* lf = static_cast<const uint8_t*>(std::memchr(begin, '\n', f.end - f.pos));
+  if (lf != nullptr) t.lineBreakIsLf = lf == begin || lf[-1] != '\r';
+}
+
+}  // namespace
+
 void OpenFiles(Translator& t) {
   platform::open_read(t.sourceFile, t.sourceName);
+  NoteSourceLineEnds(t);
   t.outputColumn = 1;
   platform::create(t.destFile, t.destName);
   InitPhraseTable(t.table);

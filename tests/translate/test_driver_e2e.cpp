@@ -60,6 +60,19 @@ TEST_F(DriverBatch, ScannerCasesThroughTheWholeProgram) {
   }
 }
 
+// A comment wrapped at the line limit in a source with LF line ends: the
+// line end of the wrap is LF alone too.
+TEST_F(DriverBatch, WrapInAnLfSourceWritesLf) {
+  std::string text;
+  for (int k = 0; k < 120; ++k) text += "wort ";
+  text.pop_back();  // 599 characters; a blank at every fifth
+  WriteFile(dir / "src.pas", "x;\n{" + text + "}\n");
+  const RunResult r = RunTranslate(dir, "src dst w 0", "n\n");  // dummy mode; not saved
+  EXPECT_EQ(r.code, 0) << r.err;
+  // The first line is full up to column 510; the text goes on after the blank.
+  EXPECT_EQ(ReadFile(dir / "dst.pas"), "x;\n{" + text.substr(0, 509) + "}\n{" + text.substr(509) + "}\n");
+}
+
 TEST_F(DriverBatch, TranscriptShowsOldAndNew) {
   const RunResult r = Translate("x := 1; {  Zaehler setzen }\r\n");
   ASSERT_EQ(r.code, 0) << r.err;
