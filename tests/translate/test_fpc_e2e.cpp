@@ -30,11 +30,12 @@ class FpcRoundTrip : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(FpcRoundTrip, RewrittenProgramCompilesToTheSameObject) {
   if (!HaveTools()) GTEST_SKIP() << "fpc or objcopy missing: scripts/install-deps.sh installs them";
-  const std::string name = GetParam();
+  const fs::path path = fs::path(SOURCE_DIR) / GetParam();
+  const std::string name = path.stem().string();
   ScratchDir dir;
   fs::create_directory(dir / "original");
   fs::create_directory(dir / "rewritten");
-  const std::string source = ReadFile(fs::path(SOURCE_DIR) / "tests/translate/pascal" / (name + ".pas"));
+  const std::string source = ReadFile(path);
   ASSERT_FALSE(source.empty());
   WriteFile(dir / "original" / (name + ".pas"), source);
   WriteFile(dir / "rewritten" / "empty.dic", "");
@@ -58,6 +59,12 @@ TEST_P(FpcRoundTrip, RewrittenProgramCompilesToTheSameObject) {
   EXPECT_TRUE(original_object == rewritten_object) << "the objects differ; rewritten source:\n" << rewritten;
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, FpcRoundTrip, ::testing::Values("zaehler", "lfzeilen"));
+// Our own programs with German comments of every shape, and the demo.
+INSTANTIATE_TEST_SUITE_P(Programs, FpcRoundTrip,
+                         ::testing::Values("tests/translate/pascal/zaehler.pas", "tests/translate/pascal/lfzeilen.pas",
+                                           "tests/translate/pascal/lager.pas", "examples/demo.pas"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return std::filesystem::path(info.param).stem().string();
+                         });
 
 }  // namespace
