@@ -20,6 +20,7 @@
 #include "platform/exit.h"
 #include "translate/phrase_table.h"
 #include "translate/translator.h"
+#include "exit_code_of.h"
 
 namespace dict_test {
 
@@ -47,16 +48,6 @@ struct ScratchDir {
   std::string operator/(std::string_view name) const { return path + "/" + std::string(name); }
 };
 
-// Runs f, which must stop the program; returns the exit code (-1 if it returned).
-template <typename F>
-int ExitCodeOf(F&& f) {
-  try {
-    f();
-  } catch (const platform::ProgramExit& e) {
-    return e.code;
-  }
-  return -1;
-}
 
 // A pair as the table holds it: side 1, side 2.
 using Pair = std::pair<std::string, std::string>;

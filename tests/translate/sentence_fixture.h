@@ -12,6 +12,7 @@
 #include "platform/exit.h"
 #include "translate/phrase_table.h"
 #include "translate/translator.h"
+#include "exit_code_of.h"
 
 struct SentenceFixture : ::testing::Test {
   std::unique_ptr<Translator> owner = std::make_unique<Translator>();
@@ -41,13 +42,3 @@ struct SentenceFixture : ::testing::Test {
   bool InputUsedUp() { return t.con.input_pos >= t.con.input.size(); }
 };
 
-// Runs f, which must stop the program; returns the exit code (-1 if it returned).
-template <typename F>
-int ExitCodeOf(F&& f) {
-  try {
-    f();
-  } catch (const platform::ProgramExit& e) {
-    return e.code;
-  }
-  return -1;
-}

@@ -18,7 +18,6 @@
 namespace {
 
 using dict_test::DictFixture;
-using dict_test::ExitCodeOf;
 using dict_test::Pair;
 using dict_test::ReadFile;
 using dict_test::WriteFile;

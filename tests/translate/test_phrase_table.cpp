@@ -10,7 +10,6 @@
 namespace {
 
 using dict_test::DictFixture;
-using dict_test::ExitCodeOf;
 using dict_test::Pair;
 
 constexpr uint16_t kBlankBucket = 527;
