@@ -119,7 +119,6 @@ void console_open(Console& con, const ConsoleOptions& options) {
   con.out.clear();
   con.transcript = {};
   con.term = {};
-  con.tick_count = 0;
   con.last_draw_ns = 0;
   screen_reset(con.screen, Screen::max_height);
   if (con.mode == ConsoleMode::Terminal) terminal_open(con);
@@ -202,10 +201,7 @@ void con_normal(Console& con) { con.screen.bright = false; }
 void con_progress(Console& con, bool on) { con.progress = on; }
 
 void con_tick(Console& con) {
-  if (++con.tick_count < 4096) return;
-  con.tick_count = 0;
-  if (con.mode != ConsoleMode::Terminal) return;
-  terminal_tick(con);
+  if (con.mode == ConsoleMode::Terminal) terminal_tick(con);
 }
 
 void con_flush(Console& con) {

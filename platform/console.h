@@ -77,8 +77,9 @@ void con_normal(Console& con);  // back to the start-up attribute
 // the model but is left out of the transcript.
 void con_progress(Console& con, bool on);
 
-// Call during long work: draws the changes when the last drawing is more
-// than a few tens of milliseconds ago. Cheap enough to call per byte.
+// Call during long work, at each step a person may want to see (a grown
+// progress bar, a comment done): draws the changes when the last drawing is
+// more than a few tens of milliseconds ago. One clock reading otherwise.
 void con_tick(Console& con);
 void con_flush(Console& con);
 
@@ -133,7 +134,6 @@ struct Console {
   std::string out;                  // bytes waiting to be written to out_fd
   TranscriptLine transcript;
   TerminalState term;
-  unsigned tick_count = 0;
   int64_t last_draw_ns = 0;
 };
 

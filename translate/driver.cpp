@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/bytefile.h"
+#include "platform/console.h"
 #include "translate/command_line.h"
 #include "translate/dictionary_file.h"
 #include "translate/phrase_table.h"
@@ -46,6 +47,7 @@ void RunTranslator(Translator& t, const std::vector<std::string>& args) {
     NextComment(t, t.commentText);
     t.commentRest = t.commentText;
     TranslatePieces(t);
+    platform::con_tick(t.con);  // the OLD and NEW lines, now and then
   }
   FinishRun(t);
 }

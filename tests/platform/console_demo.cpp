@@ -8,7 +8,11 @@
 //   console_demo lines N   writes N numbered lines after a clear, waits for a key
 //   console_demo busy      shows a progress number a million times, then waits
 //   console_demo spin      runs until a signal ends it
+//   console_demo work      shows "WORKING" during long work (con_tick only)
+//                          until a line is typed, then waits for a key
 //   console_demo detect    shows the mode the console chose, waits for a key
+#include <poll.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -129,6 +133,18 @@ void busy(Console& con) {
   con_read_key(con);
 }
 
+void work(Console& con) {
+  con_clear(con);
+  con_write(con, "WORKING");
+  // Long work: nothing but con_tick draws until input is waiting (the
+  // terminal is in its line mode here, so that takes a typed line).
+  pollfd waiting{con.in_fd, POLLIN, 0};
+  while (::poll(&waiting, 1, 5) == 0) con_tick(con);
+  con_writeln(con);
+  con_write(con, "DONE");
+  con_read_key(con);
+}
+
 void spin(Console& con) {
   con_clear(con);
   con_write(con, "SPINNING");
@@ -154,6 +170,7 @@ void run(Console& con, const std::string& mode, int argc, char** argv) {
   if (mode == "lines") return lines(con, argc > 2 ? std::atoi(argv[2]) : 30);
   if (mode == "busy") return busy(con);
   if (mode == "spin") return spin(con);
+  if (mode == "work") return work(con);
   if (mode == "detect") return detect(con);
   throw ProgramExit{2, "unknown mode " + mode};
 }

@@ -247,6 +247,18 @@ TEST(ConsoleTerminal, AMillionUpdatesOfOneCellCostFewDrawings) {
   EndWithKey(s);
 }
 
+// During long work without a key read the screen still comes to the
+// terminal, through con_tick.
+TEST(ConsoleTerminal, LongWorkIsDrawnThroughTicks) {
+  PtySession s;
+  ASSERT_TRUE(pty_start(s, Demo({"work"})));
+  // Drawn within tens of milliseconds; ten seconds leave room for a busy machine.
+  ASSERT_TRUE(pty_wait_for_text(s, "WORKING", 10)) << pty_screen_text(s);
+  pty_send(s, "\r");
+  ASSERT_TRUE(pty_wait_for_text(s, "DONE")) << pty_screen_text(s);
+  EndWithKey(s);
+}
+
 TEST(ConsoleTerminal, ShortTerminalScrollsAtItsLastLineAndRedrawsOnResize) {
   PtySession s;
   ASSERT_TRUE(pty_start(s, Demo({"lines", "30"}, {}, 24)));
