@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test. With --sanitize the build uses the
-# address and undefined-behaviour sanitizers (in build-sanitize/).
+# Builds everything and runs every test: first the release build (build/),
+# then the same suite under the address and undefined-behaviour sanitizers
+# (build-sanitize/). With --release or --sanitize only that one build runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-dir=build
-flags=(-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON)
-if [ "${1:-}" = "--sanitize" ]; then
-  dir=build-sanitize
-  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DBUILD_TESTING=ON)
+
+run_suite() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja "$@" -DBUILD_TESTING=ON
+  cmake --build "$dir"
+  ctest --test-dir "$dir" --output-on-failure -j2
+}
+
+mode=${1:-all}
+if [ "$mode" = all ] || [ "$mode" = --release ]; then
+  run_suite build -DCMAKE_BUILD_TYPE=Release -DSANITIZE=OFF
 fi
-cmake -S . -B "$dir" -G Ninja "${flags[@]}"
-cmake --build "$dir"
-ctest --test-dir "$dir" --output-on-failure -j2
+if [ "$mode" = all ] || [ "$mode" = --sanitize ]; then
+  run_suite build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON
+fi
