@@ -1,0 +1,34 @@
+// translate's dictionary reading on a file holding the input bytes, with
+// the built-in entries added after it and the text a save would write.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "fuzz/translate_fuzz.h"
+#include "translate/dictionary_file.h"
+#include "translate/phrase_table.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string name = fuzz::ScratchFile("FUZZ.DIC");
+  fuzz::WriteBytes(name, data, size);
+  const fuzz::OpenFiles before;
+  auto t = fuzz::NewTranslator({});
+  t->dictName = name;
+  t->dictFileSize = static_cast<std::int64_t>(size);
+  // Both directions: the first pair of the file wins either way round.
+  t->direction = size % 2 == 0 ? 1 : 2;
+  InitPhraseTable(t->table);
+  try {
+    ReadDictionary(*t);
+    AddBuiltinEntries(*t);
+    const std::string text = DictionaryText(*t);
+    if (text.empty()) __builtin_trap();  // the built-in entries are always there
+  } catch (const platform::ProgramExit& exit) {
+    // A wrong mark or a phrase beyond the limits: the error screen, exit code 1.
+    if (exit.code != 1) __builtin_trap();
+  }
+  fuzz::EndRun(*t);
+  before.CloseNew();  // an error screen ends the program with the file still open
+  return 0;
+}

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (fuzz/, clang++ with libFuzzer, address and
+# undefined-behaviour sanitizers) in build-fuzz/ and runs them.
+#
+#   scripts/fuzz.sh --regression          each target a short fixed run on its
+#                                         seeds and its regression inputs
+#   scripts/fuzz.sh --minutes N [TARGET]  each target (or only TARGET) N minutes,
+#                                         two at a time, growing its corpus
+#
+# The long runs keep their corpus in build-fuzz/fuzz/corpus/TARGET, their logs
+# in build-fuzz/fuzz/logs/TARGET.log and what they find in
+# build-fuzz/fuzz/findings/TARGET/. A finding fails the script. Without
+# clang++ the script says so and does nothing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+dir=${FUZZ_BUILD_DIR:-build-fuzz}
+mode=${1:-}
+case "$mode" in
+  --regression) ;;
+  --minutes)
+    minutes=${2:-}
+    [[ "$minutes" =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 --minutes N [TARGET]" >&2; exit 2; }
+    only=${3:-}
+    ;;
+  *) echo "usage: $0 --regression | --minutes N [TARGET]" >&2; exit 2 ;;
+esac
+
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz: clang++ not found, fuzz targets skipped"
+  exit 0
+fi
+
+targets=(fuzz_sprite_walk fuzz_library_split fuzz_dictionary_read fuzz_source_rewrite)
+declare -A max_len=(
+  [fuzz_sprite_walk]=262144      # four of the largest sprites
+  [fuzz_library_split]=262144
+  [fuzz_dictionary_read]=131072  # beyond the 60000 characters of a language
+  [fuzz_source_rewrite]=65536
+)
+
+cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DFUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$dir" -j2 --target "${targets[@]}" fuzz_seeds
+
+bin="$root/$dir/fuzz/bin"
+seeds="$root/$dir/fuzz/seeds"
+common=(-timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
+
+# The inputs a target starts from: its seeds and its regression files.
+inputs() {
+  echo "$seeds/$1"
+  [ -d "$root/fuzz/regressions/$1" ] && echo "$root/fuzz/regressions/$1"
+  return 0
+}
+
+if [ "$mode" = "--regression" ]; then
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+  failed=0
+  for t in "${targets[@]}"; do
+    mkdir -p "$scratch/$t/corpus" "$scratch/$t/findings"
+    mapfile -t dirs < <(inputs "$t")
+    if "$bin/$t" "${common[@]}" -runs=2000 -seed=1 -max_len="${max_len[$t]}" \
+        -artifact_prefix="$scratch/$t/findings/" "$scratch/$t/corpus" "${dirs[@]}" >"$scratch/$t.log" 2>&1; then
+      echo "fuzz: $t $(grep -E '^Done [0-9]+ runs' "$scratch/$t.log")"
+    else
+      echo "fuzz: $t FAILED"
+      tail -n 60 "$scratch/$t.log"
+      failed=1
+    fi
+  done
+  exit "$failed"
+fi
+
+# Long runs, two at a time.
+logs="$root/$dir/fuzz/logs"
+mkdir -p "$logs"
+run_long() {
+  local t=$1
+  local corpus="$root/$dir/fuzz/corpus/$t" findings="$root/$dir/fuzz/findings/$t"
+  mkdir -p "$corpus" "$findings"
+  mapfile -t dirs < <(inputs "$t")
+  "$bin/$t" "${common[@]}" -max_total_time=$((minutes * 60)) -max_len="${max_len[$t]}" \
+    -artifact_prefix="$findings/" "$corpus" "${dirs[@]}" >"$logs/$t.log" 2>&1
+}
+chosen=("${targets[@]}")
+[ -n "$only" ] && chosen=("$only")
+pids=()
+status=0
+for t in "${chosen[@]}"; do
+  if [ ${#pids[@]} -ge 2 ]; then
+    wait "${pids[0]}" || status=1
+    pids=("${pids[@]:1}")
+  fi
+  echo "fuzz: $t for $minutes minutes, log $logs/$t.log"
+  run_long "$t" &
+  pids+=($!)
+done
+for p in "${pids[@]}"; do wait "$p" || status=1; done
+for t in "${chosen[@]}"; do
+  echo "fuzz: $t $(grep -E '^Done [0-9]+ runs' "$logs/$t.log" || echo 'stopped: see the log')"
+done
+exit "$status"
