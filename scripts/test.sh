@@ -21,3 +21,4 @@ fi
 if [ "$mode" = all ] || [ "$mode" = --sanitize ]; then
   run_suite build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON
 fi
+scripts/fuzz.sh --regression  # each fuzz target a short run on its seeds and regression inputs
