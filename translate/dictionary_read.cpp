@@ -16,6 +16,7 @@
 #include "platform/bytefile.h"
 #include "platform/console.h"
 #include "translate/fatal_error.h"
+#include "translate/phrase_index.h"
 #include "translate/phrase_table.h"
 
 namespace {
@@ -212,12 +213,15 @@ struct ByteMarks {
   uint64_t lf = 0;
   uint64_t cr = 0;
   uint64_t endMark = 0;
+  // No code 26, and every CR right before an LF: each line that ends in
+  // these bytes is short, without a look at its marks.
+  bool clean = false;
 };
 
 constexpr size_t kMarkedBytes = 64;
 
 // The marks of the 64 bytes from base, which must all be in the buffer.
-ByteMarks MarkBytes(const uint8_t* base) {
+[[gnu::always_inline]] inline ByteMarks MarkBytes(const uint8_t* base) {
   ByteMarks m;
   m.base = base;
 #if defined(__SSE2__)
@@ -241,30 +245,51 @@ ByteMarks MarkBytes(const uint8_t* base) {
     m.endMark |= static_cast<uint64_t>(base[k] == kEndOfFileMark) << k;
   }
 #endif
+  m.clean = m.endMark == 0 && (m.cr & ~(m.lf >> 1)) == 0;
   return m;
 }
 
-// Like CopyLineInBuffer, but for a line that ends within 64 bytes and holds
-// no CR except one right before its LF, found through the marks (renewed
-// from the line's start when they do not reach its LF); any other line goes
-// to CopyLineInBuffer.
-const uint8_t* CopyShortLine(const uint8_t* from, const uint8_t* stop, LongString& pending, ByteMarks& m) {
+// A line found through the marks: the characters kept (all before the LF
+// but a CR right before it) and where the next line begins.
+struct ShortLine {
+  const uint8_t* next = nullptr;  // null: not a short line
+  unsigned keep = 0;
+};
+
+// The line from from on, if it ends within 64 bytes and holds no code 26
+// and no CR except one right before its LF; found through the marks,
+// renewed from the line's start when they do not reach its LF.
+[[gnu::always_inline]] inline ShortLine FindShortLine(const uint8_t* from, const uint8_t* stop, ByteMarks& m) {
   size_t offset = m.base == nullptr ? kMarkedBytes : static_cast<size_t>(from - m.base);
   if (offset >= kMarkedBytes || (m.lf >> offset) == 0) {
-    if (static_cast<size_t>(stop - from) < kMarkedBytes) return CopyLineInBuffer(from, stop, pending);
+    if (static_cast<size_t>(stop - from) < kMarkedBytes) return {};
     m = MarkBytes(from);
     offset = 0;
-    if (m.lf == 0) return CopyLineInBuffer(from, stop, pending);
+    if (m.lf == 0) return {};
   }
-  // The n bytes before the LF (n is at most 63), their marks, and the mark
-  // of the last of them (none when n is 0).
+  // The n bytes before the LF (n is at most 63).
   const unsigned n = static_cast<unsigned>(__builtin_ctzll(m.lf >> offset));
+  if (m.clean) {
+    // A CR can only stand right before the LF.
+    const unsigned cr = n == 0 ? 0 : static_cast<unsigned>((m.cr >> (offset + n - 1)) & 1);
+    return {from + n + 1, n - cr};
+  }
+  // Their marks, and the mark of the last of them (none when n is 0).
   const uint64_t line = ((uint64_t{1} << n) - 1) << offset;
   const uint64_t last = line & ~(line >> 1);
   const uint64_t crs = m.cr & line;
-  if (((m.endMark & line) | (crs & ~last)) != 0) return CopyLineInBuffer(from, stop, pending);
-  const unsigned keep = n - (crs != 0 ? 1 : 0);
-  if (keep > static_cast<unsigned>(maxSym - pending.length)) return CopyLineInBuffer(from, stop, pending);
+  if (((m.endMark & line) | (crs & ~last)) != 0) return {};
+  return {from + n + 1, n - (crs != 0 ? 1 : 0)};
+}
+
+// Like CopyLineInBuffer, but quicker for a line FindShortLine finds; any
+// other line goes to CopyLineInBuffer.
+const uint8_t* CopyShortLine(const uint8_t* from, const uint8_t* stop, LongString& pending, ByteMarks& m) {
+  const ShortLine line = FindShortLine(from, stop, m);
+  if (line.next == nullptr || line.keep > static_cast<unsigned>(maxSym - pending.length)) {
+    return CopyLineInBuffer(from, stop, pending);
+  }
+  const unsigned keep = line.keep;
   uint8_t* const out = &pending.ch[pending.length + 1];
   if (keep <= 16 && pending.length + 16 <= maxSym && stop - from >= 16) {
     std::memcpy(out, from, 16);  // a fixed size is one move; what lies past keep does not count
@@ -272,7 +297,33 @@ const uint8_t* CopyShortLine(const uint8_t* from, const uint8_t* stop, LongStrin
     std::memcpy(out, from, keep);
   }
   pending.length = static_cast<uint16_t>(pending.length + keep);
-  return from + n + 1;
+  return line.next;
+}
+
+// The lines of a pair the table already holds, taken without copying: at p
+// a D line and an E line (in either order), both short, neither empty nor
+// ending in a blank, whose side-1 phrase the table holds. Read step by step
+// they would fill both pending phrases and hand them to AddPhrase, which
+// would keep nothing. Returns where the second line begins, or null (then
+// nothing is taken and marks may be renewed). Both pending phrases must be
+// empty; t.tagSeen must be set.
+struct KnownPair {
+  const uint8_t* second = nullptr;  // the second tag
+  const uint8_t* next = nullptr;    // the line after the pair
+};
+
+KnownPair FindKnownPair(const Translator& t, const uint8_t* p, const uint8_t* stop, ByteMarks& m) {
+  const ShortLine first = FindShortLine(p + 1, stop, m);
+  if (first.next == nullptr || first.next >= stop || *first.next != (*p == 'D' ? 'E' : 'D')) return {};
+  const ShortLine second = FindShortLine(first.next + 1, stop, m);
+  if (second.next == nullptr || first.keep == 0 || second.keep == 0) return {};
+  if (p[first.keep] == kBlank || first.next[second.keep] == kBlank) return {};
+  const bool firstIsSide1 = (*p == 'D') == (t.direction == 1);
+  const uint8_t* const text = firstIsSide1 ? p + 1 : first.next + 1;
+  const unsigned length = firstIsSide1 ? first.keep : second.keep;
+  // The fingerprint reads 8 characters.
+  if (stop - text < 8 || !HoldsPhrase(t.table, text, static_cast<uint16_t>(length))) return {};
+  return {first.next, second.next};
 }
 
 // The common case, many lines in one go: reads tagged lines for as long as
@@ -288,6 +339,22 @@ void ReadTaggedLinesInBuffer(Translator& t, DictReader& r, ReadState& s) {
   // would otherwise make the compiler read it back each time.
   int64_t bytesRead = t.dictBytesRead;
   while (p < stop && (*p == 'D' || *p == 'E')) {
+    if (t.tagSeen && s.pendingD.length == 0 && s.pendingE.length == 0) {
+      const KnownPair pair = FindKnownPair(t, p, stop, marks);
+      if (pair.next != nullptr) {
+        // The display after each tag, as step by step.
+        for (const int64_t afterTag : {bytesRead + 1, bytesRead + 1 + (pair.second - p)}) {
+          if (ProgressDue(s.progress, afterTag)) {
+            t.dictBytesRead = afterTag;
+            UpdateProgress(t, s.progress, s.column, s.row);
+          }
+        }
+        bytesRead += pair.next - p;
+        t.dictBytesRead = bytesRead;
+        p = pair.next;
+        continue;
+      }
+    }
     const uint8_t c = *p;
     LongString& pending = c == 'D' ? s.pendingD : s.pendingE;
     const uint8_t* const next = CopyShortLine(p + 1, stop, pending, marks);

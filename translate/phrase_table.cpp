@@ -10,10 +10,13 @@
 
 #include "platform/exit.h"
 #include "translate/fatal_error.h"
+#include "translate/phrase_index.h"
 #include "translate/translator.h"
 #include "translate/word_chars.h"
 
 namespace {
+
+using namespace phrase_index;
 
 // The defaults when positions 2..L hold no word character.
 constexpr uint8_t kNoFirst = 'Z';
@@ -23,34 +26,12 @@ constexpr uint16_t HashOf(unsigned first, unsigned last) {
   return static_cast<uint16_t>((37 * last + 157 * first) % kBuckets);
 }
 
-// Phrases up to this length are their own fingerprint.
-constexpr uint16_t kShortPhrase = 8;
-
-// The first n (0..8) characters at text as one number, the first in the
-// lowest byte, zeros after the last.
-uint64_t ShortText(const uint8_t* text, uint16_t n) {
-  if constexpr (maxSym >= 8) {
-    // One load of 8 characters, those past the n-th masked off; a
-    // LongString always holds 8 characters from position 1 on.
-    uint64_t word;
-    std::memcpy(&word, text, 8);
-    const uint64_t mask = n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
-    return le64toh(word) & mask;
-  } else {
-    uint64_t word = 0;
-    for (uint16_t i = 0; i < n; ++i) word |= uint64_t{text[i]} << (8 * i);
-    return word;
-  }
-}
 
 // Texts of one side, positions 1..maxSize.
 const uint8_t* PoolText(const PhraseTable& table, int side) {
   return side == 1 ? table.pool1.chars.get() : table.pool2.chars.get();
 }
 
-bool SameText(const uint8_t* a, const uint8_t* b, uint16_t length) {
-  return std::memcmp(a, b, length) == 0;
-}
 
 // Appends text to pool at position count + 1; the caller has checked room.
 void AppendToPool(TextPool& pool, const LongString& text) {
@@ -64,23 +45,9 @@ void AllocatePool(TextPool& pool) {
   pool.count = 0;
 }
 
-// Whether the side-1 phrase of slot, at text in pool 1, is phrase, whose
-// fingerprint is given.
-bool SlotHolds(const IndexSlot& slot, const uint8_t* text, const LongString& phrase, uint64_t fingerprint) {
-  if (slot.fingerprint != fingerprint || slot.length != phrase.length) return false;
-  return phrase.length <= kShortPhrase || SameText(text, &phrase.ch[1], phrase.length);
-}
 
 constexpr size_t kFirstIndexSize = 1024;
 
-// The first place of the index to look at for a phrase. The fingerprint of
-// a short phrase is its plain text, so it is mixed (a multiply, the high
-// bits taken) before it picks a place.
-size_t HomePlace(const std::vector<IndexSlot>& index, uint64_t fingerprint, uint16_t length) {
-  constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
-  const uint64_t mixed = ((fingerprint ^ length) * kMix) >> 32;
-  return static_cast<size_t>(mixed) & (index.size() - 1);
-}
 
 // Puts slot at the first free place from its home place on.
 void PlaceSlot(std::vector<IndexSlot>& index, const IndexSlot& slot) {
@@ -102,19 +69,6 @@ void AddToIndex(std::vector<IndexSlot>& index, const IndexSlot& slot, size_t ent
   PlaceSlot(index, slot);
 }
 
-// The entry whose side-1 phrase is text, whose fingerprint is given, or -1.
-inline int32_t FindInIndex(const PhraseTable& table, const LongString& text, uint64_t fingerprint) {
-  const std::vector<IndexSlot>& index = table.index;
-  if (index.empty()) return -1;  // a table not yet initialised holds nothing
-  const uint8_t* pool = table.pool1.chars.get();
-  // From the home place on; the phrase is absent at the first free place.
-  for (size_t place = HomePlace(index, fingerprint, text.length); index[place].entry >= 0;
-       place = (place + 1) & (index.size() - 1)) {
-    const IndexSlot& slot = index[place];
-    if (SlotHolds(slot, pool + slot.start, text, fingerprint)) return slot.entry;
-  }
-  return -1;
-}
 
 }  // namespace
 
@@ -156,19 +110,7 @@ bool PhraseEquals(const LongString& a, const LongString& b) {
   return a.length == b.length && SameText(&a.ch[1], &b.ch[1], a.length);
 }
 
-uint64_t PhraseFingerprint(const LongString& phrase) {
-  const uint16_t length = phrase.length;
-  const uint8_t* text = &phrase.ch[1];
-  if (length <= kShortPhrase) return ShortText(text, length);
-  constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
-  uint64_t head;
-  uint64_t tail;
-  std::memcpy(&head, text, 8);
-  std::memcpy(&tail, text + length - 8, 8);
-  uint64_t h = (length + 1) * kMix;
-  h = (h ^ head) * kMix;
-  return (h ^ (h >> 29) ^ tail) * kMix;
-}
+uint64_t PhraseFingerprint(const LongString& phrase) { return TextFingerprint(&phrase.ch[1], phrase.length); }
 
 uint16_t BucketLength(const PhraseTable& table, uint16_t bucket) {
   uint16_t n = 0;
@@ -190,7 +132,7 @@ LongString EntryPhrase(const PhraseTable& table, const PairRef& ref, int side) {
 }
 
 const PhraseEntry* FindPhrase(const PhraseTable& table, const LongString& text) {
-  const int32_t entry = FindInIndex(table, text, PhraseFingerprint(text));
+  const int32_t entry = FindInIndex(table, &text.ch[1], text.length, PhraseFingerprint(text));
   return entry < 0 ? nullptr : &table.entries[static_cast<size_t>(entry)];
 }
 
@@ -226,7 +168,7 @@ PairRef StorePair(Translator& t, const LongString& phrase1, const LongString& ph
 
 void AddPhrase(Translator& t, const LongString& phrase1, const LongString& phrase2) {
   const uint64_t fingerprint = PhraseFingerprint(phrase1);
-  if (FindInIndex(t.table, phrase1, fingerprint) < 0) AddNewEntry(t, phrase1, phrase2, fingerprint);
+  if (FindInIndex(t.table, &phrase1.ch[1], phrase1.length, fingerprint) < 0) AddNewEntry(t, phrase1, phrase2, fingerprint);
 }
 
 void AddBuiltinEntries(Translator& t) {

@@ -145,12 +145,26 @@ PlainReading ReadByThePlainRules(const std::string& file, int direction) {
 // buffer: tagged lines of a few words from a small stock (so that phrases
 // repeat), with continuation lines, CRs inside lines, LF or CR LF line ends,
 // blanks at either end, empty lines and now and then a long line; on
-// request a wrong first character or a code 26 somewhere.
-std::string RandomDictionary(std::mt19937& random, size_t size, bool wrongTag, bool endMark, bool tooLong) {
+// request a wrong first character or a code 26 somewhere. With inPairs the
+// tags take turns, as in a saved dictionary, mostly with CR LF line ends.
+std::string RandomDictionary(std::mt19937& random, size_t size, bool wrongTag, bool endMark, bool tooLong,
+                             bool inPairs = false) {
   auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const std::vector<std::string> words = {"Haus", "house", "a", "Guten Morgen", "\x84\x94\x81", ",", "z\x01y"};
   std::string file;
+  bool nextIsD = true;
   while (file.size() < size) {
+    if (inPairs) {
+      file += nextIsD ? 'D' : 'E';
+      nextIsD = !nextIsD;
+      std::string phrase = words[static_cast<size_t>(pick(static_cast<int>(words.size())))];
+      if (pick(3) == 0) phrase += " " + words[static_cast<size_t>(pick(static_cast<int>(words.size())))];
+      if (pick(40) == 0) phrase += ' ';
+      if (pick(200) == 0) phrase.clear();
+      file += phrase;
+      file += pick(40) == 0 ? "\n" : (pick(200) == 0 ? "\r\r\n" : "\r\n");
+      continue;
+    }
     const int kind = pick(100);
     if (kind < 5) {
       file += pick(2) == 0 ? "\r\n" : (pick(2) == 0 ? "\n" : "\r");
@@ -184,14 +198,15 @@ std::string RandomDictionary(std::mt19937& random, size_t size, bool wrongTag, b
 
 TEST_F(DictFileTest, RandomFilesReadAsByThePlainRules) {
   std::mt19937 random(1989);
-  for (int round = 0; round < 24; ++round) {
+  for (int round = 0; round < 32; ++round) {
     SCOPED_TRACE(round);
     const int direction = 1 + round % 2;
     const bool wrongTag = round % 6 == 3;
     const bool endMark = round % 4 == 1;
     const bool tooLong = round % 6 == 5;
+    const bool inPairs = round >= 24;
     const std::string file = RandomDictionary(random, 150000 + static_cast<size_t>(random() % 100000), wrongTag,
-                                              endMark, tooLong);
+                                              endMark, tooLong, inPairs);
     Fresh();
     const int code = ExitCodeOf([&] { ReadFrom(file, direction); });
     const std::vector<Pair> entries = AllEntries();
