@@ -1,5 +1,6 @@
 #include "sprite/runtime_error.h"
 
+#include <cerrno>
 #include <unistd.h>
 
 namespace sprite {
@@ -19,6 +20,12 @@ int report_runtime_error(int code, std::string_view place) {
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
+  return code;
+}
+
+int close_standard_output(int code) {
+  const bool failed = ::close(1) != 0 && errno != EINTR;
+  if (failed && code <= 1) return report_runtime_error(platform::kDiskWriteError, "close of standard output");
   return code;
 }
 

@@ -13,7 +13,10 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,25 @@ inline std::vector<std::string> under_faults(const std::vector<std::string>& com
   }
   argv.insert(argv.end(), program.begin(), program.end());
   return argv;
+}
+
+// Every entry of the directory with its bytes (a link as its target, a
+// directory as a mark), to show that a failed run left a file as it was.
+inline std::map<std::string, std::string> directory_contents(const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::string& bytes = files[e.path().filename().string()];
+    if (e.is_symlink()) {
+      bytes = "-> " + fs::read_symlink(e.path()).string();
+    } else if (e.is_directory()) {
+      bytes = "(directory)";
+    } else {
+      std::ifstream in(e.path(), std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+  }
+  return files;
 }
 
 }  // namespace testsupport

@@ -14,9 +14,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -33,22 +31,6 @@ const std::string kTranslate = BIN_DIR "/translate";
 const std::string kSource = "program P;\r\n{ Zaehler setzen }\r\nbegin\r\nend.\r\n";
 const std::string kDictionary = "DZaehler setzen\r\nEset counter\r\n";
 const std::string kTranslated = "program P;\r\n{ set counter    }\r\nbegin\r\nend.\r\n";
-
-// Every file of the directory (links as what they point to) with its bytes.
-std::map<std::string, std::string> Contents(const fs::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    const std::string name = e.path().filename().string();
-    if (e.is_symlink()) {
-      files[name] = "-> " + fs::read_symlink(e.path()).string();
-    } else if (e.is_directory()) {
-      files[name] = "(directory)";
-    } else {
-      files[name] = ReadFile(e.path());
-    }
-  }
-  return files;
-}
 
 // Runs argv in dir with standard input from `input`, the streams captured
 // in capture/, a UTF-8 locale and no terminal; limit is RLIMIT_FSIZE (with
@@ -148,7 +130,7 @@ TEST(TranslateFileFaults, EveryFaultIsReportedAndLosesNothing) {
     fs::create_directory(dir / "d.dic");
     fs::create_symlink("/proc/self/mem", dir / "mem.dic");
     fs::create_symlink("/dev/full", dir / "full.pas");
-    const auto before = Contents(dir.path);
+    const auto before = directory_contents(dir.path);
 
     const auto argv = c.faults.empty() ? Translate(c.params) : under_faults(c.faults, Translate(c.params));
     const RunResult r = RunChild(argv, dir.path, capture, "", c.limit);
@@ -162,7 +144,7 @@ TEST(TranslateFileFaults, EveryFaultIsReportedAndLosesNothing) {
       EXPECT_NE(r.out.find(message), std::string::npos) << r.out;
       EXPECT_EQ(r.err, "");
     }
-    auto after = Contents(dir.path);
+    auto after = directory_contents(dir.path);
     if (c.dest_bytes == "(untouched)") {
       EXPECT_EQ(after.count("dst.pas"), 0u);
     } else {
@@ -184,7 +166,7 @@ TEST(TranslateFileFaults, DiskFullWhileSavingKeepsTheOldDictionary) {
   ASSERT_GT(dictionary.size(), 4096u);
   WriteFile(dir / "src.pas", "program P; { Guten Tag } end.\r\n");
   WriteFile(dir / "w.dic", dictionary);
-  const auto before = Contents(dir.path);
+  const auto before = directory_contents(dir.path);
 
   // Dummy mode: the unknown comment becomes an entry; the one answer saves.
   const RunResult r = RunChild(Translate({"src", "dst", "w", "0"}), dir.path, capture, "j\n", 4096);
@@ -194,7 +176,7 @@ TEST(TranslateFileFaults, DiskFullWhileSavingKeepsTheOldDictionary) {
   EXPECT_EQ(r.err.rfind("Runtime error 101 at write " + temp, 0), 0u) << r.err;
   EXPECT_NE(r.out.find("Could not store the dictionary (File too large)."), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Die alte Fassung bleibt unver\xc3\xa4ndert: "), std::string::npos) << r.out;
-  auto after = Contents(dir.path);
+  auto after = directory_contents(dir.path);
   EXPECT_EQ(after["dst.pas"], "program P; { Guten Tag } end.\r\n");
   after.erase("dst.pas");
   EXPECT_EQ(after, before);
@@ -219,7 +201,7 @@ TEST(TranslateFileFaults, FailedWriteOrCloseWhileSavingKeepsTheOldDictionary) {
     ScratchDir dir, capture;
     WriteFile(dir / "src.pas", "program P; { Guten Tag } end.\r\n");
     WriteFile(dir / "w.dic", kDictionary);
-    const auto before = Contents(dir.path);
+    const auto before = directory_contents(dir.path);
     const std::string ctrl = (capture / "fiu").string();
     const auto argv = under_faults({}, Translate({"src", "dst", "w", "0"}), ctrl);
 
@@ -241,7 +223,7 @@ TEST(TranslateFileFaults, FailedWriteOrCloseWhileSavingKeepsTheOldDictionary) {
     const std::string screen = pty_screen_text(s);
     EXPECT_NE(screen.find("Could not store the dictionary (" + c.reason + ")."), std::string::npos) << screen;
     EXPECT_NE(screen.find("Runtime error 101 at " + c.place + " "), std::string::npos) << screen;
-    auto after = Contents(dir.path);
+    auto after = directory_contents(dir.path);
     EXPECT_EQ(after["dst.pas"], "program P; { Guten Tag } end.\r\n");
     after.erase("dst.pas");
     EXPECT_EQ(after, before);
