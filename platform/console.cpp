@@ -2,6 +2,7 @@
 // keyboard (raw keys from a terminal, or batch input by lines).
 #include "platform/console.h"
 
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -113,6 +114,11 @@ void console_open(Console& con, const ConsoleOptions& options) {
   con.input_pos = 0;
   con.input_eof = false;
   con.key_tty = con.mode != ConsoleMode::Memory && ::isatty(con.in_fd) == 1;
+  con.eof_key = -1;
+  struct termios tio {};
+  if (con.key_tty && ::tcgetattr(con.in_fd, &tio) == 0 && tio.c_cc[VEOF] != _POSIX_VDISABLE) {
+    con.eof_key = tio.c_cc[VEOF];
+  }
   con.pending_scan = -1;
   con.progress = false;
   con.keybuf.clear();

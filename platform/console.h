@@ -84,7 +84,8 @@ void con_tick(Console& con);
 void con_flush(Console& con);
 
 // One key without echo. A plain key gives its code page 437 code; a function
-// or cursor key gives 0, and the next call its PC scan code.
+// or cursor key gives 0, and the next call its PC scan code. On a terminal
+// its end-of-input key (Ctrl-D) is the end of input, as in a line read.
 int con_read_key(Console& con);
 // Drops the keys already waiting (on a terminal; batch input keeps its lines).
 void con_discard_keys(Console& con);
@@ -126,6 +127,7 @@ struct Console {
   Charset charset = Charset::Utf8;
   bool progress = false;
   bool key_tty = false;             // keys from a terminal in raw mode
+  int eof_key = -1;                 // the terminal's end-of-input key (Ctrl-D), -1 for none
   int pending_scan = -1;            // scan code waiting after a 0
   std::string input;                // Memory/batch input not yet consumed
   size_t input_pos = 0;

@@ -365,6 +365,12 @@ int terminal_read_key(Console& con) {
         if (r == ReadResult::Got) continue;
         d = decode_key(con.keybuf, true, con.charset);
       }
+      // The end-of-input key: in raw mode the terminal hands it over as a
+      // byte; it ends the input wherever a key or a line is read.
+      if (d.consumed == 1 && static_cast<unsigned char>(con.keybuf[0]) == con.eof_key) {
+        con.keybuf.clear();
+        throw ProgramExit{kEndOfInputExit, end_of_input_message(con.charset)};
+      }
       con.keybuf.erase(0, static_cast<size_t>(d.consumed));
       if (d.code == 0) {
         con.pending_scan = d.scan;

@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/exit.h"
+#include "platform/held_signals.h"
 #include "translate/fatal_error.h"
 #include "translate/phrase_table.h"
 
@@ -159,6 +160,9 @@ std::string DictionaryText(const Translator& t) {
 }
 
 bool WriteDictionaryFile(Translator& t, SaveError& error) {
+  // A signal during the save takes effect once the file is whole under one
+  // name or the other and the temporary file is gone.
+  const platform::HeldSignals held;
   const std::string text = DictionaryText(t);
   const std::string target = TargetName(t.dictName);
   const std::string dir = DirectoryOf(target);

@@ -1,4 +1,6 @@
 // translate: rewrites the comments of a Pascal source in another language.
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -22,7 +24,12 @@ int Stop(Translator& t, const platform::ProgramExit& exit) {
     // The write failure that stopped the run is the one reported.
   }
   platform::console_close(t.con);
-  if (!exit.message.empty()) std::fprintf(stderr, "%s\n", exit.message.c_str());
+  if (!exit.message.empty()) {
+    // On the terminal the message starts a line of its own, not behind a prompt.
+    const bool behindText = t.con.mode == platform::ConsoleMode::Terminal && platform::con_col(t.con) > 1;
+    if (behindText && ::isatty(STDERR_FILENO) == 1) std::fputc('\n', stderr);
+    std::fprintf(stderr, "%s\n", exit.message.c_str());
+  }
   return exit.code;
 }
 

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <utility>
 
 extern char** environ;
 
@@ -42,8 +43,33 @@ int bell_cb(void* user) {
   return 1;
 }
 
+int settermprop_cb(VTermProp prop, VTermValue* val, void* user) {
+  auto* s = static_cast<PtySession*>(user);
+  switch (prop) {
+    case VTERM_PROP_TITLE:
+    case VTERM_PROP_ICONNAME:
+      s->title = val->string != nullptr ? val->string : "";
+      break;
+    case VTERM_PROP_CURSORVISIBLE:
+      s->cursor_visible = val->boolean != 0;
+      break;
+    case VTERM_PROP_ALTSCREEN:
+      s->altscreen = val->boolean != 0;
+      break;
+    case VTERM_PROP_REVERSE:
+      s->reverse = val->boolean != 0;
+      break;
+    case VTERM_PROP_MOUSE:
+      s->mouse = val->number;
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
 const VTermScreenCallbacks kScreenCallbacks = {
-    nullptr, nullptr, nullptr, nullptr, bell_cb, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, settermprop_cb, bell_cb, nullptr, nullptr, nullptr,
 };
 
 bool get_cell(const PtySession& s, int col, int line, VTermScreenCell& cell) {
@@ -309,5 +335,34 @@ std::string pty_termios_diff(const PtySession& s) {
 }
 
 bool pty_termios_unchanged(const PtySession& s) { return pty_termios_diff(s).empty(); }
+
+void pty_hang_up(PtySession& s) {
+  if (s.master < 0) return;
+  drain(s);
+  ::close(s.master);
+  s.master = -1;
+}
+
+std::string pty_terminal_oddities(PtySession& s) {
+  drain(s);
+  std::string odd;
+  if (!s.title.empty()) odd += "title set to \"" + s.title + "\"\n";
+  if (!s.cursor_visible) odd += "cursor hidden\n";
+  if (s.altscreen) odd += "alternate screen\n";
+  if (s.reverse) odd += "reverse video\n";
+  if (s.mouse != 0) odd += "mouse reporting\n";
+  VTermState* state = vterm_obtain_state(s.vt);
+  for (auto [attr, name] : {std::pair{VTERM_ATTR_BOLD, "bold"}, std::pair{VTERM_ATTR_REVERSE, "reverse"},
+                            std::pair{VTERM_ATTR_UNDERLINE, "underline"}, std::pair{VTERM_ATTR_BLINK, "blink"}}) {
+    VTermValue v{};
+    if (vterm_state_get_penattr(state, attr, &v) != 0 && v.number != 0) odd += std::string("pen ") + name + "\n";
+  }
+  // Autowrap: a character written past the last column of the last line
+  // must land on a new line.
+  const std::string probe = "\x1b[" + std::to_string(s.rows) + ";" + std::to_string(s.cols) + "H@#";
+  vterm_input_write(s.vt, probe.data(), probe.size());
+  if (pty_cursor_line(s) != s.rows || pty_cursor_col(s) != 2) odd += "autowrap off\n";
+  return odd;
+}
 
 }  // namespace testsupport

@@ -55,6 +55,12 @@ struct PtySession {
   int rows = 25;
   int cols = 80;
   int bells = 0;            // bells the terminal has rung
+  // Terminal properties the program has set through escape sequences.
+  std::string title;        // window title or icon name
+  bool cursor_visible = true;
+  bool altscreen = false;
+  bool reverse = false;     // the whole screen in reverse video
+  int mouse = 0;            // mouse reporting mode, 0 for none
   std::string raw;          // every byte the program wrote, for diagnostics
   PtySession() = default;
   PtySession(const PtySession&) = delete;
@@ -124,5 +130,16 @@ int pty_exit_signal(const PtySession& s);
 bool pty_termios_unchanged(const PtySession& s);
 // The differences of the terminal's mode, for failure messages.
 std::string pty_termios_diff(const PtySession& s);
+
+// Closes the master side: the terminal hangs up (the program, the session
+// leader, gets SIGHUP; its reads end). Only waits work afterwards.
+void pty_hang_up(PtySession& s);
+
+// What a program may have left changed in the terminal emulator beyond the
+// screen's text: a title, a hidden cursor, the alternate screen, reverse
+// video, mouse reporting, a pen still bold or reversed, autowrap off. Empty
+// when none. Call it after reading the screen: it writes probe characters
+// on the emulated screen to see whether a line still wraps.
+std::string pty_terminal_oddities(PtySession& s);
 
 }  // namespace testsupport

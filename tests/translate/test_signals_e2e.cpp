@@ -1,0 +1,270 @@
+// translate in a pseudo-terminal, stopped at each of its prompts and during
+// long work: by Ctrl-C, by SIGTERM, SIGHUP and SIGQUIT, by Ctrl-D and by a
+// hang-up of the terminal. Every way out leaves the terminal as it was, the
+// source as it was, and the dictionary either untouched or wholly saved,
+// with no temporary file beside it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+#include <time.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "run_translate.h"
+#include "tests/support/pty_session.h"
+
+using namespace testsupport;
+
+namespace {
+
+const std::string kSource = "program P;\r\n{ Guten Tag }\r\nbegin\r\nend.\r\n";
+const std::string kDictionary = "DHaus\r\nEhouse\r\n";
+
+const char* const kWhat = "Was übersetzen (~ =angezeigtes Stück, <CR> = gesamter Kommentar):";
+const char* const kThat = "In was übersetzen (<CR> = in sich selbst):";
+const char* const kOkay = "Okay [Y/N]? | Stimmt das [J/N]?";
+const char* const kSave = "Soll die aktuelle Form abgespeichert werden? [J/N]";
+const char* const kEndEnglish = "*** End of input: translation stopped, dictionary left unchanged.";
+const char* const kEndGerman = "*** Ende der Eingabe: Übersetzung abgebrochen, Wörterbuch unverändert.";
+
+// True while the program reads the keyboard: the terminal is in raw mode.
+bool Reading(const PtySession& s) {
+  struct termios tio {};
+  return tcgetattr(s.slave, &tio) == 0 && (tio.c_lflag & ICANON) == 0;
+}
+
+::testing::AssertionResult WaitForPrompt(PtySession& s, std::string_view prompt) {
+  if (!pty_wait_for_text(s, prompt)) {
+    return ::testing::AssertionFailure() << "no \"" << prompt << "\" on the screen:\n" << pty_screen_text(s);
+  }
+  if (!pty_wait_until(s, [&] { return Reading(s); })) {
+    return ::testing::AssertionFailure() << "no read after \"" << prompt << "\":\n" << pty_screen_text(s);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The names in a directory.
+std::set<std::string> Names(const std::filesystem::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+enum class Event { CtrlC, Term, Hup, Quit, CtrlD, HangUp, HangUpWithHupIgnored };
+
+struct EventCase {
+  const char* name;
+  Event event;
+  int signal;     // the signal that ends the program, or 0
+  int exit_code;  // otherwise its exit code
+};
+
+const EventCase kEvents[] = {
+    {"Ctrl-C typed", Event::CtrlC, SIGINT, 0},
+    {"SIGTERM", Event::Term, SIGTERM, 0},
+    {"SIGHUP", Event::Hup, SIGHUP, 0},
+    {"SIGQUIT", Event::Quit, SIGQUIT, 0},
+    {"Ctrl-D typed", Event::CtrlD, 0, 4},
+    {"hang-up", Event::HangUp, SIGHUP, 0},
+    {"hang-up, SIGHUP ignored", Event::HangUpWithHupIgnored, 0, 4},
+};
+
+// Starts translate, directly or under a shell that ignores SIGHUP first
+// (as nohup does) and then becomes translate.
+bool Start(PtySession& s, const ScratchDir& dir, Event event, std::vector<std::string> args) {
+  if (event == Event::HangUpWithHupIgnored) {
+    args.insert(args.begin(), {"-c", "trap '' HUP; exec \"$0\" \"$@\"", BIN_DIR "/translate"});
+    return pty_start(s, {.program = "/bin/sh", .args = args, .cwd = dir.path.string()});
+  }
+  return pty_start(s, {.program = BIN_DIR "/translate", .args = args, .cwd = dir.path.string()});
+}
+
+void Deliver(PtySession& s, Event event) {
+  switch (event) {
+    case Event::CtrlC: pty_send(s, keys::kCtrlC); break;
+    case Event::Term: pty_signal(s, SIGTERM); break;
+    case Event::Hup: pty_signal(s, SIGHUP); break;
+    case Event::Quit: pty_signal(s, SIGQUIT); break;
+    case Event::CtrlD: pty_send(s, "\x04"); break;
+    case Event::HangUp:
+    case Event::HangUpWithHupIgnored: pty_hang_up(s); break;
+  }
+}
+
+bool HungUp(Event event) { return event == Event::HangUp || event == Event::HangUpWithHupIgnored; }
+
+// How the program ended and what the terminal shows afterwards.
+void ExpectEnd(PtySession& s, const EventCase& e) {
+  ASSERT_TRUE(pty_wait_exit(s)) << pty_screen_text(s);
+  if (e.signal != 0) {
+    EXPECT_EQ(pty_exit_signal(s), e.signal) << "exit code " << pty_exit_code(s) << "\n" << pty_screen_text(s);
+  } else {
+    EXPECT_EQ(pty_exit_code(s), e.exit_code) << "signal " << pty_exit_signal(s) << "\n" << pty_screen_text(s);
+  }
+  if (HungUp(e.event)) return;  // the terminal is gone: no mode, no screen
+  EXPECT_TRUE(pty_termios_unchanged(s)) << pty_termios_diff(s);
+  if (e.event == Event::CtrlD) {
+    const std::string screen = pty_screen_text(s);
+    EXPECT_NE(screen.find(kEndEnglish), std::string::npos) << screen;
+    EXPECT_NE(screen.find(kEndGerman), std::string::npos) << screen;
+  }
+  EXPECT_EQ(pty_terminal_oddities(s), "");
+}
+
+struct Prompt {
+  const char* name;
+  std::vector<std::pair<const char*, const char*>> before;  // prompts and answers on the way
+  const char* prompt;                                      // where the event comes
+};
+
+const Prompt kPrompts[] = {
+    {"the question for a missing translation", {}, kWhat},
+    {"the translation", {{kWhat, "~\r"}}, kThat},
+    {"the confirmation", {{kWhat, "~\r"}, {kThat, "good day\r"}}, kOkay},
+    {"the save question", {{kWhat, "~\r"}, {kThat, "good day\r"}, {kOkay, "y"}}, kSave},
+};
+
+TEST(Signals, EveryPromptTimesEveryEvent) {
+  for (const Prompt& p : kPrompts) {
+    for (const EventCase& e : kEvents) {
+      SCOPED_TRACE(std::string(e.name) + " at " + p.name);
+      ScratchDir dir;
+      WriteFile(dir / "p.pas", kSource);
+      WriteFile(dir / "w.dic", kDictionary);
+      PtySession s;
+      ASSERT_TRUE(Start(s, dir, e.event, {"p", "o", "w"}));
+      for (const auto& [prompt, answer] : p.before) {
+        ASSERT_TRUE(WaitForPrompt(s, prompt));
+        pty_send(s, answer);
+      }
+      ASSERT_TRUE(WaitForPrompt(s, p.prompt));
+      // A line prompt may hold typed text when the event comes.
+      if (std::string_view(p.prompt) == kThat) pty_send(s, "half");
+      Deliver(s, e.event);
+      ExpectEnd(s, e);
+      if (!HungUp(e.event) && e.event != Event::CtrlD) {
+        // The screen stays as it was: the prompt is still to be read.
+        EXPECT_TRUE(pty_wait_for_text(s, p.prompt, 0)) << pty_screen_text(s);
+      }
+      EXPECT_EQ(ReadFile(dir / "p.pas"), kSource);
+      EXPECT_EQ(ReadFile(dir / "w.dic"), kDictionary);
+      EXPECT_EQ(Names(dir.path), (std::set<std::string>{"p.pas", "w.dic", "o.pas"}));
+    }
+  }
+}
+
+// Long work: a source of 2 million comments being rewritten, and a
+// dictionary of 50 MB being read. The event comes once the work shows.
+TEST(Signals, DuringLongWork) {
+  ScratchDir dir;
+  std::string source = "program P;\r\n";
+  source.reserve(40u << 20);
+  while (source.size() < (38u << 20)) source += "x := 1; { Haus }\r\n";
+  source += "end.\r\n";
+  WriteFile(dir / "long.pas", source);
+  WriteFile(dir / "p.pas", kSource);
+  WriteFile(dir / "w.dic", kDictionary);
+  std::string block;
+  for (int i = 0; i < 1000; ++i) block += "DWort" + std::to_string(i) + "\r\nEword" + std::to_string(i) + "\r\n";
+  std::string big;
+  big.reserve(50u << 20);
+  while (big.size() < (50u << 20)) big += block;
+  WriteFile(dir / "big.dic", big);
+
+  struct Work {
+    const char* name;
+    std::vector<std::string> args;
+    const char* shows;  // text on the screen while the work goes on
+  };
+  const Work works[] = {
+      {"rewriting a long source", {"long", "o", "w"}, "OLD | ALT:"},
+      {"reading a big dictionary", {"p", "o", "big"}, "Lese Wörterbuch ein..."},
+  };
+  const std::set<std::string> names = Names(dir.path);
+  for (const Work& w : works) {
+    for (const EventCase& e : kEvents) {
+      if (e.event == Event::CtrlD) continue;  // typed ahead: read at the next prompt
+      SCOPED_TRACE(std::string(e.name) + " while " + w.name);
+      PtySession s;
+      ASSERT_TRUE(Start(s, dir, e.event, w.args));
+      ASSERT_TRUE(pty_wait_for_text(s, w.shows)) << pty_screen_text(s);
+      ASSERT_FALSE(pty_has_exited(s)) << "the work ended before the event came";
+      Deliver(s, e.event);
+      if (e.event == Event::HangUpWithHupIgnored) {
+        // Nothing is read during the work: it goes on to its end. The run
+        // then stops where it reads (dummy answers), or ends normally.
+        ASSERT_TRUE(pty_wait_exit(s, 300));
+        EXPECT_TRUE(pty_exit_code(s) == 0 || pty_exit_code(s) == 4) << pty_exit_code(s);
+      } else {
+        ExpectEnd(s, e);
+      }
+      EXPECT_EQ(ReadFile(dir / "long.pas"), source);
+      EXPECT_EQ(ReadFile(dir / "big.dic"), big);
+      EXPECT_EQ(ReadFile(dir / "w.dic"), kDictionary);
+      std::set<std::string> after = Names(dir.path);
+      after.erase("o.pas");
+      EXPECT_EQ(after, names);
+    }
+  }
+}
+
+// SIGTERM sent again and again while a large grown dictionary is being
+// saved, from several moments on: each time the file is exactly the old
+// one or exactly the new one, and no temporary file remains.
+TEST(Signals, RepeatedSignalsDuringTheSave) {
+  ScratchDir dir;
+  // Close to the table's limit of 60000 characters per language, so that
+  // the new file is about 130 KB.
+  std::string old;
+  for (int i = 0; i < 3300; ++i) old += "DWort" + std::to_string(100000 + i) + "\r\nEword" + std::to_string(100000 + i) + "\r\n";
+  WriteFile(dir / "p.pas", kSource);
+  // The reference: the same run saved without a signal.
+  WriteFile(dir / "w.dic", old);
+  {
+    PtySession s;
+    ASSERT_TRUE(Start(s, dir, Event::Term, {"p", "o", "w", "0"}));
+    ASSERT_TRUE(WaitForPrompt(s, kSave));
+    pty_send(s, "y");
+    ASSERT_TRUE(pty_wait_exit(s)) << pty_screen_text(s);
+    ASSERT_EQ(pty_exit_code(s), 0) << pty_screen_text(s);
+  }
+  const std::string saved = ReadFile(dir / "w.dic");
+  ASSERT_NE(saved, old);
+  const std::set<std::string> names = Names(dir.path);
+
+  int oldSeen = 0;
+  int newSeen = 0;
+  for (const long delay_us : {0L, 50L, 200L, 500L, 1000L, 2000L, 5000L, 10000L, 20000L, 50000L}) {
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+      SCOPED_TRACE("signal " + std::to_string(sig) + " from " + std::to_string(delay_us) + " us after the answer");
+      WriteFile(dir / "w.dic", old);
+      PtySession s;
+      ASSERT_TRUE(Start(s, dir, Event::Term, {"p", "o", "w", "0"}));
+      ASSERT_TRUE(WaitForPrompt(s, kSave));
+      pty_send(s, "y");
+      const timespec pause{0, delay_us * 1000};
+      nanosleep(&pause, nullptr);
+      // Every 100 microseconds until the program has ended.
+      while (!pty_has_exited(s)) {
+        pty_signal(s, sig);
+        const timespec step{0, 100'000};
+        nanosleep(&step, nullptr);
+        pty_pump(s, 0);
+      }
+      ASSERT_TRUE(pty_wait_exit(s));
+      EXPECT_TRUE(pty_exit_signal(s) == sig || pty_exit_code(s) == 0)
+          << pty_exit_signal(s) << " " << pty_exit_code(s);
+      EXPECT_TRUE(pty_termios_unchanged(s)) << pty_termios_diff(s);
+      const std::string now = ReadFile(dir / "w.dic");
+      EXPECT_TRUE(now == old || now == saved) << "a dictionary of " << now.size() << " bytes";
+      (now == old ? oldSeen : newSeen) += 1;
+      EXPECT_EQ(Names(dir.path), names);
+    }
+  }
+  std::printf("signalled saves: %d left the old dictionary, %d the new one\n", oldSeen, newSeen);
+}
+
+}  // namespace
