@@ -5,6 +5,7 @@
 
 #include "dumper/listing.h"
 #include "dumper/sprite_name.h"
+#include "platform/cp437.h"
 #include "sprite/runtime_error.h"
 #include "sprite/sprite_reader.h"
 
@@ -61,7 +62,7 @@ bool list_sprites(DumperState& s, int fd) {
       s.ERROR = ERR_FILEIO;
       break;
     }
-    dump_sprite(s.out, buffer, s.SPRITENUMBER, s.FILENAME, s.BASENAME);
+    dump_sprite(s.out, buffer, s.SPRITENUMBER, s.SHOWN_FILENAME, s.SHOWN_BASENAME);
     if (s.out.failed) return false;
     ++s.SPRITENUMBER;
   }
@@ -86,13 +87,21 @@ int run_keldrix(int argc, const char* const* argv, int out_fd) {
   if (!s.BUFFER) return sprite::report_runtime_error(platform::kHeapOverflow, "allocation of the sprite buffer");
   s.ERROR = ERR_NONE;
   if (argc >= 2) s.FILENAME = argv[1];
+  // Into a file the names go as typed; on a terminal without controls.
+  const bool to_terminal = ::isatty(out_fd) == 1;
+  const platform::Charset charset = platform::locale_charset();
+  auto shown = [&](std::string_view name) {
+    return to_terminal ? platform::locale_text_for_terminal(name, charset) : std::string(name);
+  };
 
   if (argc != 2 || s.FILENAME == "/?" || s.FILENAME == "-?") {
-    sprite::write_text(s.out, usage_text(argc >= 1 && argv[0] ? argv[0] : ""));
+    sprite::write_text(s.out, usage_text(shown(argc >= 1 && argv[0] ? argv[0] : "")));
     return finish(s);
   }
 
   s.BASENAME = sprite_basename(s.FILENAME);
+  s.SHOWN_FILENAME = shown(s.FILENAME);
+  s.SHOWN_BASENAME = shown(s.BASENAME);
   int fd = s.FILENAME.empty() ? -1 : sprite::open_sprite_file(s.FILENAME.c_str());
   if (fd < 0) {
     s.ERROR = ERR_FILENOTFOUND;

@@ -25,6 +25,10 @@ struct DumperState {
   std::uint8_t ERROR = ERR_NONE;
   std::string FILENAME;
   std::string BASENAME;
+  // The two as the listing shows them: as typed, or on a terminal with
+  // every control character turned into a glyph.
+  std::string SHOWN_FILENAME;
+  std::string SHOWN_BASENAME;
   // Sprites listed so far. Wide, so that labels of huge libraries never
   // repeat and the opening lines are never written twice.
   std::uint64_t SPRITENUMBER = 0;

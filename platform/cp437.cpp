@@ -224,4 +224,37 @@ std::string cp437_to_message(std::string_view cp437, Charset cs) {
   return out;
 }
 
+std::string locale_text_for_terminal(std::string_view text, Charset cs) {
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const auto b = static_cast<uint8_t>(text[pos]);
+    if (b < 32 || b == 127) {
+      append_glyph(out, b, cs);
+      ++pos;
+      continue;
+    }
+    if (b < 128) {
+      out.push_back(static_cast<char>(b));
+      ++pos;
+      continue;
+    }
+    const size_t start = pos;
+    char32_t ch = b;
+    if (cs == Charset::Utf8) {
+      if (!decode_utf8(text, pos, ch)) ch = 0x80;  // malformed: shown as "?"
+    } else {
+      ++pos;
+      if (cs == Charset::Ascii) ch = 0x80;
+    }
+    if (ch < 0xA0) {
+      out.push_back('?');
+    } else {
+      out.append(text.substr(start, pos - start));
+    }
+  }
+  return out;
+}
+
 }  // namespace platform

@@ -50,5 +50,11 @@ std::string locale_to_cp437(std::string_view text, Charset cs);
 // Text in code page 437 to UTF-8 or, for another locale, ASCII stand-ins
 // (for messages on standard error).
 std::string cp437_to_message(std::string_view cp437, Charset cs);
+// Text in the locale's character set (a file name, say) as it may go to a
+// terminal: every character stays but the controls. A code below 32 and 127
+// become their code page 437 glyphs ("←" for ESC, ASCII stand-ins outside
+// UTF-8); a C1 control (128 to 159), a malformed UTF-8 byte and, under a
+// locale that is neither UTF-8 nor Latin-1, any byte from 128 on become "?".
+std::string locale_text_for_terminal(std::string_view text, Charset cs);
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// Bounded runs of a built program: wait4 gives the end and the peak memory.
+// Bounded runs of a built program under peak_rss, which reports its end and peak memory.
 #include "tests/support/bounded_run.h"
 
 #include <fcntl.h>
@@ -10,14 +10,24 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
 namespace testsupport {
 
 BoundedRun run_bounded(const BoundedOptions& o) {
+  // The program runs under peak_rss, which reports how it ended: a child
+  // forked from this (large) test process would count its pages as well.
+  char report_name[] = "/tmp/peak_rss.XXXXXX";
+  const int report_fd = ::mkstemp(report_name);
+  if (report_fd < 0) throw std::runtime_error("mkstemp failed");
+  ::close(report_fd);
+  const std::string report = report_name;
+  std::vector<std::string> args{PEAK_RSS, report};
+  args.insert(args.end(), o.argv.begin(), o.argv.end());
   std::vector<char*> argv;
-  for (const std::string& a : o.argv) argv.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -53,9 +63,16 @@ BoundedRun run_bounded(const BoundedOptions& o) {
     const timespec pause{0, 5'000'000};
     ::nanosleep(&pause, nullptr);
   }
-  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-  r.max_rss_kb = usage.ru_maxrss;
+  if (!r.timed_out) {
+    FILE* f = std::fopen(report.c_str(), "r");
+    if (f == nullptr || std::fscanf(f, "%d %d %ld", &r.exit_code, &r.signal, &r.max_rss_kb) != 3) {
+      r.exit_code = -1;
+      r.signal = 0;
+      r.max_rss_kb = -1;
+    }
+    if (f != nullptr) std::fclose(f);
+  }
+  ::unlink(report.c_str());
   return r;
 }
 

@@ -26,7 +26,7 @@ struct BoundedRun {
   int exit_code = -1;    // -1 when it did not exit normally
   int signal = 0;        // the signal that ended it, or 0
   bool timed_out = false;
-  long max_rss_kb = 0;   // peak resident set of the program, in KiB
+  long max_rss_kb = -1;  // peak resident set of the program in KiB (wait4), -1 unknown
 };
 
 BoundedRun run_bounded(const BoundedOptions& options);

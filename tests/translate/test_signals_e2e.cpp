@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "run_translate.h"
+#include "tests/support/bounded_run.h"
 #include "tests/support/pty_session.h"
 
 using namespace testsupport;
@@ -265,6 +266,44 @@ TEST(Signals, RepeatedSignalsDuringTheSave) {
     }
   }
   std::printf("signalled saves: %d left the old dictionary, %d the new one\n", oldSeen, newSeen);
+}
+
+// Batch runs (standard input and output files): the input ends before the
+// answer to each prompt, or is empty from the start, or is a terminal-less
+// /dev/null. Each run stops with exit code 4 and the bilingual message,
+// within the time-out, the source and dictionary as they were.
+TEST(Signals, EndOfBatchInputAtEveryPrompt) {
+  struct Case {
+    const char* prompt;
+    std::string answers;
+  };
+  const Case cases[] = {
+      {"the question for a missing translation", ""},
+      {"the question for a missing translation, no line end", "~"},
+      {"the translation", "~\n"},
+      {"the confirmation", "~\ngood day\n"},
+      {"the save question", "~\ngood day\ny\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    ScratchDir dir;
+    WriteFile(dir / "p.pas", kSource);
+    WriteFile(dir / "w.dic", kDictionary);
+    WriteFile(dir / "answers.txt", c.answers);
+    const BoundedRun r = run_bounded({.argv = {BIN_DIR "/translate", "p", "o", "w"},
+                                      .cwd = dir.path.string(),
+                                      .stdin_path = (dir / "answers.txt").string(),
+                                      .stdout_path = (dir / "out.txt").string(),
+                                      .stderr_path = (dir / "err.txt").string(),
+                                      .env = {"LC_ALL=C.UTF-8", "TERM=dumb"},
+                                      .timeout = 60});
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 4) << "signal " << r.signal;
+    EXPECT_EQ(ReadFile(dir / "err.txt"), std::string(kEndEnglish) + "\n" + kEndGerman + "\n");
+    EXPECT_EQ(ReadFile(dir / "p.pas"), kSource);
+    EXPECT_EQ(ReadFile(dir / "w.dic"), kDictionary);
+    EXPECT_EQ(Names(dir.path), (std::set<std::string>{"p.pas", "w.dic", "o.pas", "answers.txt", "out.txt", "err.txt"}));
+  }
 }
 
 }  // namespace
