@@ -9,11 +9,28 @@
 
 #include "platform/bytefile.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/exit.h"
 #include "translate/driver.h"
 #include "translate/translator.h"
 
 namespace {
+
+// A message for standard error. The file names in it may hold control
+// characters: on a terminal they show as glyphs, line by line.
+std::string ForStandardError(const std::string& message) {
+  if (::isatty(STDERR_FILENO) != 1) return message;
+  const platform::Charset charset = platform::locale_charset();
+  std::string out;
+  size_t from = 0;
+  for (;;) {
+    const size_t lineEnd = message.find('\n', from);
+    out += platform::locale_text_for_terminal(message.substr(from, lineEnd - from), charset);
+    if (lineEnd == std::string::npos) return out;
+    out += '\n';
+    from = lineEnd + 1;
+  }
+}
 
 // Every way out but the normal end: the destination keeps what was written,
 // the terminal is restored, the message goes to standard error.
@@ -28,7 +45,7 @@ int Stop(Translator& t, const platform::ProgramExit& exit) {
     // On the terminal the message starts a line of its own, not behind a prompt.
     const bool behindText = t.con.mode == platform::ConsoleMode::Terminal && platform::con_col(t.con) > 1;
     if (behindText && ::isatty(STDERR_FILENO) == 1) std::fputc('\n', stderr);
-    std::fprintf(stderr, "%s\n", exit.message.c_str());
+    std::fprintf(stderr, "%s\n", ForStandardError(exit.message).c_str());
   }
   return exit.code;
 }

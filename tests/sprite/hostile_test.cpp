@@ -82,7 +82,9 @@ TEST(Hostile, KeldrixShowsNamesWithoutControls) {
     EXPECT_EQ(s.bells, 0);
     EXPECT_EQ(pty_terminal_oddities(s), "");
 
-    const sprite_test::RunResult file = sprite_test::run_program(kKeldrix, {kKeldrix, c.name}, {.cwd = dir.path});
+    sprite_test::RunOptions into_file;
+    into_file.cwd = dir.path;
+    const sprite_test::RunResult file = sprite_test::run_program(kKeldrix, {kKeldrix, c.name}, into_file);
     EXPECT_NE(file.out.find("; ASCII-listing of MOBRIX sprite file " + c.name + "\r\n"), std::string::npos);
   }
 }
@@ -161,7 +163,9 @@ TEST(Hostile, HundredMegabyteFiles) {
     EXPECT_EQ(r.exit_code, 0) << "signal " << r.signal;
     EXPECT_GT(r.max_rss_kb, 0);
     EXPECT_LT(r.max_rss_kb, kMemoryBoundKb);
-    if (!c.last.empty()) EXPECT_EQ(LastLine(sprite_test::read_text(out)), c.last);
+    if (!c.last.empty()) {
+      EXPECT_EQ(LastLine(sprite_test::read_text(out)), c.last);
+    }
     if (c.program == kKoven && c.pattern == max) {
       EXPECT_EQ(sprite_test::read_text(dir.file("KOVEN999.COD")), max);
       EXPECT_FALSE(sprite_test::file_exists(dir.file("KOVEN1000.COD")));

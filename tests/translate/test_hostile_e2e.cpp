@@ -75,6 +75,23 @@ TEST(Hostile, BytesOfTheFilesAndTheNamesShowAsGlyphs) {
   EXPECT_EQ(ReadFile(dir / "o.pas"), "program P;\r\n{" + kHostile + "}\r\nend.\r\n");
 }
 
+// A run-time error names the file it failed on; on the terminal a name
+// with an escape sequence shows as glyphs there too.
+TEST(Hostile, RuntimeErrorNamingAHostileFile) {
+  ScratchDir dir;
+  WriteFile(dir / "p.pas", "program P;\r\n");
+  WriteFile(dir / "w.dic", "DHaus\r\nEhouse\r\n");
+  PtySession s;
+  ASSERT_TRUE(pty_start(s, {.program = BIN_DIR "/translate",
+                            .args = {"p", "no\x1b]0;PWNED\x07\x1b[2J/o", "w"},
+                            .cwd = dir.path.string()}));
+  ASSERT_TRUE(pty_wait_exit(s)) << pty_screen_text(s);
+  EXPECT_EQ(pty_exit_code(s), 3);
+  EXPECT_NE(pty_screen_text(s).find("no←]0;PWNED•←[2J/o.pas"), std::string::npos) << pty_screen_text(s);
+  EXPECT_EQ(pty_terminal_oddities(s), "");
+  EXPECT_TRUE(pty_termios_unchanged(s)) << pty_termios_diff(s);
+}
+
 // Typed bytes that are not UTF-8 (a stray continuation byte, a cut
 // sequence, 0xFF, a C1 control) each become "?"; the rest stays.
 TEST(Hostile, InvalidUtf8TypedAtAPrompt) {

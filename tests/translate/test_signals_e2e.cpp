@@ -179,10 +179,12 @@ TEST(Signals, DuringLongWork) {
     const char* name;
     std::vector<std::string> args;
     const char* shows;  // text on the screen while the work goes on
+    int exit_code;      // at its end when the hang-up does not end it
   };
+  // The long source is all known; after the big dictionary comes a question.
   const Work works[] = {
-      {"rewriting a long source", {"long", "o", "w"}, "OLD | ALT:"},
-      {"reading a big dictionary", {"p", "o", "big"}, "Lese Wörterbuch ein..."},
+      {"rewriting a long source", {"long", "o", "w"}, "OLD | ALT:", 0},
+      {"reading a big dictionary", {"p", "o", "big"}, "Lese Wörterbuch ein...", 4},
   };
   const std::set<std::string> names = Names(dir.path);
   for (const Work& w : works) {
@@ -195,10 +197,10 @@ TEST(Signals, DuringLongWork) {
       ASSERT_FALSE(pty_has_exited(s)) << "the work ended before the event came";
       Deliver(s, e.event);
       if (e.event == Event::HangUpWithHupIgnored) {
-        // Nothing is read during the work: it goes on to its end. The run
-        // then stops where it reads (dummy answers), or ends normally.
+        // Nothing is read during the work: it goes on to its end, or to the
+        // next question, where the input has ended.
         ASSERT_TRUE(pty_wait_exit(s, 300));
-        EXPECT_TRUE(pty_exit_code(s) == 0 || pty_exit_code(s) == 4) << pty_exit_code(s);
+        EXPECT_EQ(pty_exit_code(s), w.exit_code);
       } else {
         ExpectEnd(s, e);
       }
@@ -234,18 +236,29 @@ TEST(Signals, RepeatedSignalsDuringTheSave) {
   }
   const std::string saved = ReadFile(dir / "w.dic");
   ASSERT_NE(saved, old);
+  // In a batch run (no terminal, so none of the terminal's signal handlers)
+  // the answer is read from a file at once.
+  WriteFile(dir / "answers.txt", "y\n");
   const std::set<std::string> names = Names(dir.path);
-
   int oldSeen = 0;
   int newSeen = 0;
+  for (const bool batch : {false, true}) {
   for (const long delay_us : {0L, 50L, 200L, 500L, 1000L, 2000L, 5000L, 10000L, 20000L, 50000L}) {
     for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
-      SCOPED_TRACE("signal " + std::to_string(sig) + " from " + std::to_string(delay_us) + " us after the answer");
+      SCOPED_TRACE(std::string(batch ? "batch, " : "terminal, ") + "signal " + std::to_string(sig) + " from " +
+                   std::to_string(delay_us) + " us after the answer");
       WriteFile(dir / "w.dic", old);
       PtySession s;
-      ASSERT_TRUE(Start(s, dir, Event::Term, {"p", "o", "w", "0"}));
-      ASSERT_TRUE(WaitForPrompt(s, kSave));
-      pty_send(s, "y");
+      if (batch) {
+        ASSERT_TRUE(pty_start(s, {.program = "/bin/sh",
+                                  .args = {"-c", "exec \"$0\" p o w 0 < answers.txt > out.txt 2> err.txt",
+                                           BIN_DIR "/translate"},
+                                  .cwd = dir.path.string()}));
+      } else {
+        ASSERT_TRUE(Start(s, dir, Event::Term, {"p", "o", "w", "0"}));
+        ASSERT_TRUE(WaitForPrompt(s, kSave));
+        pty_send(s, "y");
+      }
       const timespec pause{0, delay_us * 1000};
       nanosleep(&pause, nullptr);
       // Every 100 microseconds until the program has ended.
@@ -262,8 +275,12 @@ TEST(Signals, RepeatedSignalsDuringTheSave) {
       const std::string now = ReadFile(dir / "w.dic");
       EXPECT_TRUE(now == old || now == saved) << "a dictionary of " << now.size() << " bytes";
       (now == old ? oldSeen : newSeen) += 1;
-      EXPECT_EQ(Names(dir.path), names);
+      std::set<std::string> after = Names(dir.path);
+      after.erase("out.txt");  // the batch run's own output, if it came so far
+      after.erase("err.txt");
+      EXPECT_EQ(after, names);
     }
+  }
   }
   std::printf("signalled saves: %d left the old dictionary, %d the new one\n", oldSeen, newSeen);
 }
