@@ -118,11 +118,7 @@ TEST(Hostile, KovenOnATerminal) {
   EXPECT_EQ(pty_terminal_oddities(s), "");
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long kMemoryBoundKb = 512 * 1024;  // the sanitizer's shadow and quarantine
-#else
-constexpr long kMemoryBoundKb = 64 * 1024;
-#endif
+constexpr long kMemoryBoundKb = 64 * 1024;  // also under the sanitizers, which stay below 21 MB here
 
 constexpr size_t kBig = 100u << 20;
 
