@@ -40,6 +40,14 @@ cp "$src/examples/demo.pas" "$src"/tests/translate/pascal/*.pas "$pascal/"
 printf 'program P;\n{ Zeile lesen }\n(* Anzahl der W\x94rter *)\nbegin end.\n' >"$pascal/short.pas"
 printf "x := '{ kein Kommentar }'; {\$R+} (*\$I-*) { offen" >"$pascal/open.pas"
 printf '{ a\r\n  b }\r\n(* c\n d *) {}(**)' >"$pascal/breaks.pas"
+# At and past the limits: a comment of 2000 and one of 2001 characters, 500
+# and 501 words, words of 79 and 80 characters, and a source of many comments
+# that fill the dictionary's 60000 characters.
+long_text() { printf "%${1}s" '' | tr ' ' "$2"; }
+printf '{%s}\n{%s}\n' "$(long_text 2000 a)" "$(long_text 2001 b)" >"$pascal/long_comment.pas"
+printf '(*%s*)\n{%s}\n' "$(printf 'w %.0s' $(seq 250))" "$(printf 'v %.0s' $(seq 251))" >"$pascal/many_words.pas"
+printf '{ %s }\n{ %s }\n' "$(long_text 79 x)" "$(long_text 80 y)" >"$pascal/long_word.pas"
+for n in $(seq 1 1100); do printf '{ Kommentar Nummer %d mit etwas mehr Text %s }\r\n' "$n" "$(long_text $((n % 60)) z)"; done >"$pascal/many_comments.pas"
 
 # Dictionaries: the demo's, pairs over several lines, both tag orders,
 # LF and CR LF line ends, an end-of-file mark, and a wrong mark.
@@ -48,4 +56,8 @@ printf 'DEin kleines\r\nD Beispielprogramm\r\nEA small example program\r\n\r\n' 
 printf 'Eone\nDeins\nEtwo\nDzwei\n' >"$dicts/e_first.dic"
 printf 'Dgro\xe1   \nElarge\n\x1aDnicht\nEnot\n' >"$dicts/eof_mark.dic"
 printf 'Dja\nEyes\nXno\n' >"$dicts/wrong_mark.dic"
-printf 'D%s\nE%s\n' "$(printf 'W%.0s' $(seq 100))" "$(printf 'w%.0s' $(seq 100))" >"$dicts/long_line.dic"
+# Phrases of 2000 and 2001 characters (blanks after 2000 are dropped), and a
+# dictionary that nearly fills the 60000 characters of each language.
+printf 'D%s\nE%s\n' "$(printf 'W%.0s' $(seq 2000))" "$(printf 'w%.0s' $(seq 2000))" >"$dicts/long_line.dic"
+printf 'D%s   \nEx\nD%s\nEy\n' "$(printf 'W%.0s' $(seq 2000))" "$(printf 'V%.0s' $(seq 2001))" >"$dicts/too_long.dic"
+for n in $(seq 1 2900); do printf 'DSatz Nummer %d hier\r\nEsentence number %d\r\n' "$n" "$n"; done >"$dicts/nearly_full.dic"

@@ -35,8 +35,8 @@ targets=(fuzz_sprite_walk fuzz_library_split fuzz_dictionary_read fuzz_source_re
 declare -A max_len=(
   [fuzz_sprite_walk]=262144      # four of the largest sprites
   [fuzz_library_split]=262144
-  [fuzz_dictionary_read]=131072  # beyond the 60000 characters of a language
-  [fuzz_source_rewrite]=65536
+  [fuzz_dictionary_read]=262144  # beyond the 60000 characters of a language
+  [fuzz_source_rewrite]=131072   # enough comments to fill the dictionary
 )
 
 cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -86,18 +86,21 @@ run_long() {
 }
 chosen=("${targets[@]}")
 [ -n "$only" ] && chosen=("$only")
-pids=()
+running=0
 status=0
 for t in "${chosen[@]}"; do
-  if [ ${#pids[@]} -ge 2 ]; then
-    wait "${pids[0]}" || status=1
-    pids=("${pids[@]:1}")
+  if [ "$running" -ge 2 ]; then
+    wait -n || status=1
+    running=$((running - 1))
   fi
   echo "fuzz: $t for $minutes minutes, log $logs/$t.log"
   run_long "$t" &
-  pids+=($!)
+  running=$((running + 1))
 done
-for p in "${pids[@]}"; do wait "$p" || status=1; done
+while [ "$running" -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - 1))
+done
 for t in "${chosen[@]}"; do
   echo "fuzz: $t $(grep -E '^Done [0-9]+ runs' "$logs/$t.log" || echo 'stopped: see the log')"
 done
