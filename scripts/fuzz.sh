@@ -61,7 +61,9 @@ if [ "$mode" = "--regression" ]; then
   for t in "${targets[@]}"; do
     mkdir -p "$scratch/$t/corpus" "$scratch/$t/findings"
     mapfile -t dirs < <(inputs "$t")
-    if "$bin/$t" "${common[@]}" -runs=2000 -seed=1 -max_len="${max_len[$t]}" \
+    runs=2000
+    [ "$t" = fuzz_source_rewrite ] && runs=500  # its long seeds take milliseconds each
+    if "$bin/$t" "${common[@]}" -runs="$runs" -seed=1 -max_len="${max_len[$t]}" \
         -artifact_prefix="$scratch/$t/findings/" "$scratch/$t/corpus" "${dirs[@]}" >"$scratch/$t.log" 2>&1; then
       echo "fuzz: $t $(grep -E '^Done [0-9]+ runs' "$scratch/$t.log")"
     else
