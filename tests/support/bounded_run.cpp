@@ -12,7 +12,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
+#include <string_view>
 
 namespace testsupport {
 
@@ -102,6 +104,20 @@ void write_big_file(const std::string& path, const std::string& head, const std:
   }
   put(tail.data(), tail.size());
   ::close(fd);
+}
+
+size_t file_digest(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  std::string block(1 << 20, '\0');
+  size_t h = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, block.data(), block.size());
+    if (n <= 0) break;
+    h = h * 1000003 ^ std::hash<std::string_view>{}(std::string_view(block.data(), static_cast<size_t>(n)));
+  }
+  ::close(fd);
+  return h;
 }
 
 }  // namespace testsupport

@@ -36,4 +36,7 @@ BoundedRun run_bounded(const BoundedOptions& options);
 void write_big_file(const std::string& path, const std::string& head, const std::string& pattern,
                     size_t size, const std::string& tail = {});
 
+// A digest of a file's bytes, read in blocks (to compare big files).
+size_t file_digest(const std::string& path);
+
 }  // namespace testsupport

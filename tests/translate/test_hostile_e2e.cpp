@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -114,17 +113,6 @@ TEST(Hostile, InvalidUtf8TypedAtAPrompt) {
   EXPECT_EQ(ReadFile(dir / "o.pas"), "program P;\r\n{ ?a?(b?c?d?? }\r\nend.\r\n");
 }
 
-// A digest of a file, read in blocks.
-size_t Digest(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> block(1 << 20);
-  size_t h = 0;
-  while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
-    h = h * 1000003 ^ std::hash<std::string_view>{}(std::string_view(block.data(), static_cast<size_t>(in.gcount())));
-  }
-  return h;
-}
-
 constexpr long kMemoryBoundKb = 64 * 1024;  // also under the sanitizers, which stay below 21 MB here
 
 constexpr size_t kBig = 100u << 20;
@@ -159,7 +147,7 @@ TEST(Hostile, HundredMegabyteLines) {
     WriteFile(dir / "w.dic", "DHaus\r\nEhouse\r\n");
     const std::string big = (dir / c.file).string();
     write_big_file(big, c.head, c.pattern, kBig, c.tail);
-    const size_t before = Digest(big);
+    const size_t before = file_digest(big);
     const BoundedRun r = run_bounded({.argv = {BIN_DIR "/translate", "p", "o", "w", "0"},
                                       .cwd = dir.path.string(),
                                       .stdin_path = (dir / "p.pas").string(),  // no answers: not asked
@@ -170,14 +158,14 @@ TEST(Hostile, HundredMegabyteLines) {
     EXPECT_EQ(r.exit_code, c.exit_code) << "signal " << r.signal << "\n" << ReadFile(dir / "err.txt");
     EXPECT_GT(r.max_rss_kb, 0);
     EXPECT_LT(r.max_rss_kb, kMemoryBoundKb);
-    EXPECT_EQ(Digest(big), before);
+    EXPECT_EQ(file_digest(big), before);
     if (c.copied && std::string(c.file) == "p.pas") {
       size_t expected = before;
       if (!c.written.empty()) {
         write_big_file((dir / "expected").string(), c.head, c.written, kBig, c.tail);
-        expected = Digest((dir / "expected").string());
+        expected = file_digest((dir / "expected").string());
       }
-      EXPECT_EQ(Digest((dir / "o.pas").string()), expected);
+      EXPECT_EQ(file_digest((dir / "o.pas").string()), expected);
     }
     std::printf("%-32s exit %d, peak RSS %ld KB\n", c.name, r.exit_code, r.max_rss_kb);
   }

@@ -157,55 +157,65 @@ TEST(Signals, EveryPromptTimesEveryEvent) {
   }
 }
 
-// Long work: a source of 2 million comments being rewritten, and a
-// dictionary of 50 MB being read. The event comes once the work shows.
+// Long work: a source of 38 MB (2 million comments) being rewritten, and a
+// dictionary of 100 MB being read. The event comes while the screen shows
+// the work; a run whose work ended before it could be seen is tried again.
 TEST(Signals, DuringLongWork) {
   ScratchDir dir;
-  std::string source = "program P;\r\n";
-  source.reserve(40u << 20);
-  while (source.size() < (38u << 20)) source += "x := 1; { Haus }\r\n";
-  source += "end.\r\n";
-  WriteFile(dir / "long.pas", source);
+  write_big_file((dir / "long.pas").string(), "program P;\r\n", "x := 1; { Haus }\r\n", 38u << 20, "\r\nend.\r\n");
   WriteFile(dir / "p.pas", kSource);
   WriteFile(dir / "w.dic", kDictionary);
   std::string block;
-  for (int i = 0; i < 1000; ++i) block += "DWort" + std::to_string(i) + "\r\nEword" + std::to_string(i) + "\r\n";
-  std::string big;
-  big.reserve(50u << 20);
-  while (big.size() < (50u << 20)) big += block;
-  WriteFile(dir / "big.dic", big);
+  for (int i = 0; i < 1000; ++i) block += "DWort\t" + std::to_string(i) + "\r\nEword\t" + std::to_string(i) + "\r\n";
+  write_big_file((dir / "big.dic").string(), "", block, 100u << 20);
+  const size_t longDigest = file_digest((dir / "long.pas").string());
+  const size_t bigDigest = file_digest((dir / "big.dic").string());
 
   struct Work {
     const char* name;
     std::vector<std::string> args;
     const char* shows;  // text on the screen while the work goes on
+    const char* after;  // text on the screen once it is over ("": the program ends)
     int exit_code;      // at its end when the hang-up does not end it
   };
   // The long source is all known; after the big dictionary comes a question.
   const Work works[] = {
-      {"rewriting a long source", {"long", "o", "w"}, "OLD | ALT:", 0},
-      {"reading a big dictionary", {"p", "o", "big"}, "Lese Wörterbuch ein...", 4},
+      {"rewriting a long source", {"long", "o", "w"}, "OLD | ALT:", "", 0},
+      {"reading a big dictionary", {"p", "o", "big"}, "Lese Wörterbuch ein...", kWhat, 4},
   };
   const std::set<std::string> names = Names(dir.path);
+  auto visible = [](const PtySession& s, std::string_view text) {
+    for (int line = 1; line <= s.rows; ++line) {
+      if (pty_row(s, line).find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
   for (const Work& w : works) {
     for (const EventCase& e : kEvents) {
       if (e.event == Event::CtrlD) continue;  // typed ahead: read at the next prompt
       SCOPED_TRACE(std::string(e.name) + " while " + w.name);
-      PtySession s;
-      ASSERT_TRUE(Start(s, dir, e.event, w.args));
-      ASSERT_TRUE(pty_wait_for_text(s, w.shows)) << pty_screen_text(s);
-      ASSERT_FALSE(pty_has_exited(s)) << "the work ended before the event came";
-      Deliver(s, e.event);
-      if (e.event == Event::HangUpWithHupIgnored) {
-        // Nothing is read during the work: it goes on to its end, or to the
-        // next question, where the input has ended.
-        ASSERT_TRUE(pty_wait_exit(s, 300));
-        EXPECT_EQ(pty_exit_code(s), w.exit_code);
-      } else {
-        ExpectEnd(s, e);
+      bool seen = false;
+      for (int attempt = 0; attempt < 5 && !seen; ++attempt) {
+        PtySession s;
+        ASSERT_TRUE(Start(s, dir, e.event, w.args));
+        ASSERT_TRUE(pty_wait_until(s, [&] {
+          return visible(s, w.shows) || (*w.after != '\0' && visible(s, w.after)) || pty_has_exited(s);
+        })) << pty_screen_text(s);
+        seen = visible(s, w.shows) && !(*w.after != '\0' && visible(s, w.after)) && !pty_has_exited(s);
+        if (!seen) continue;  // over too soon this time
+        Deliver(s, e.event);
+        if (e.event == Event::HangUpWithHupIgnored) {
+          // Nothing is read during the work: it goes on to its end, or to
+          // the next question, where the input has ended.
+          ASSERT_TRUE(pty_wait_exit(s, 300));
+          EXPECT_EQ(pty_exit_code(s), w.exit_code);
+        } else {
+          ExpectEnd(s, e);
+        }
       }
-      EXPECT_EQ(ReadFile(dir / "long.pas"), source);
-      EXPECT_EQ(ReadFile(dir / "big.dic"), big);
+      EXPECT_TRUE(seen) << "the work was never seen going on";
+      EXPECT_EQ(file_digest((dir / "long.pas").string()), longDigest);
+      EXPECT_EQ(file_digest((dir / "big.dic").string()), bigDigest);
       EXPECT_EQ(ReadFile(dir / "w.dic"), kDictionary);
       std::set<std::string> after = Names(dir.path);
       after.erase("o.pas");
