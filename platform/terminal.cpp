@@ -52,10 +52,11 @@ struct RestoreState {
   struct termios saved {};
   bool escapes = false;  // the output is the terminal: reset attributes too
   bool installed = false;
-  struct sigaction old_int {}, old_term {}, old_hup {}, old_quit {}, old_winch {};
+  struct sigaction old_int {}, old_term {}, old_hup {}, old_quit {}, old_winch {}, old_tstp {};
 };
 RestoreState g_restore;
 volatile sig_atomic_t g_resized = 0;
+volatile sig_atomic_t g_continued = 0;  // stopped (Ctrl-Z) and continued since
 
 constexpr char kResetSequence[] = "\x1b[0m\x1b[?7h";
 
@@ -72,6 +73,31 @@ void on_fatal_signal(int sig) {
 }
 
 void on_winch(int) { g_resized = 1; }
+
+// Ctrl-Z: the terminal as it was before the program, then stopped for real
+// by the default action. Once continued, the program itself takes the
+// keyboard back and redraws (see resume_after_stop).
+void on_stop(int sig) {
+  const int saved_errno = errno;
+  if (g_restore.have_termios) ::tcsetattr(g_restore.in_fd, TCSANOW, &g_restore.saved);
+  if (g_restore.escapes) {
+    ssize_t ignored = ::write(g_restore.out_fd, kResetSequence, sizeof kResetSequence - 1);
+    (void)ignored;
+  }
+  struct sigaction sa {};
+  sa.sa_handler = SIG_DFL;
+  sigemptyset(&sa.sa_mask);
+  struct sigaction mine {};
+  ::sigaction(sig, &sa, &mine);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, sig);
+  ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  ::raise(sig);  // stops here until continued
+  ::sigaction(sig, &mine, nullptr);
+  g_continued = 1;
+  errno = saved_errno;
+}
 
 void install(int sig, void (*handler)(int), int flags, struct sigaction& old) {
   ::sigaction(sig, nullptr, &old);
@@ -95,6 +121,9 @@ void install_handlers(Console& con) {
   install(SIGQUIT, on_fatal_signal, SA_RESETHAND, g_restore.old_quit);
   // No SA_RESTART: a key read returns to redraw after a resize.
   if (con.mode == ConsoleMode::Terminal) install(SIGWINCH, on_winch, 0, g_restore.old_winch);
+  // No SA_RESTART either: a key read returns to take the keyboard back.
+  if (g_restore.have_termios) install(SIGTSTP, on_stop, 0, g_restore.old_tstp);
+  g_continued = 0;
   g_restore.installed = true;
 }
 
@@ -105,6 +134,7 @@ void remove_handlers() {
   ::sigaction(SIGHUP, &g_restore.old_hup, nullptr);
   ::sigaction(SIGQUIT, &g_restore.old_quit, nullptr);
   ::sigaction(SIGWINCH, &g_restore.old_winch, nullptr);
+  if (g_restore.have_termios) ::sigaction(SIGTSTP, &g_restore.old_tstp, nullptr);
   g_restore = RestoreState{};
 }
 
@@ -122,7 +152,32 @@ void set_bold(Console& con, bool bold) {
   con.term.bold = bold;
 }
 
+// The raw mode the keys are read in, from the terminal's settings t.
+struct termios raw_mode_of(struct termios t) {
+  t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  t.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  return t;
+}
+
+// After a stop (Ctrl-Z) and continue: the keyboard back in raw mode if a key
+// was being read, and the whole screen drawn again at the next drawing,
+// since the shell has written over it.
+void resume_after_stop(Console& con) {
+  if (g_continued == 0) return;
+  g_continued = 0;
+  struct termios now {};
+  if (con.term.raw && ::tcgetattr(con.in_fd, &now) == 0) {
+    const struct termios raw = raw_mode_of(now);
+    ::tcsetattr(con.in_fd, TCSANOW, &raw);
+  }
+  con.term.full_redraw = true;
+  g_resized = 1;  // the size may have changed meanwhile
+}
+
 void check_resize(Console& con) {
+  resume_after_stop(con);
   if (g_resized == 0) return;
   g_resized = 0;
   terminal_size(con.out_fd, con.term.rows, con.term.cols);
@@ -198,6 +253,7 @@ ReadResult read_more(Console& con, int timeout_ms) {
     const int r = ::poll(&p, 1, timeout_ms);
     if (r < 0) {
       if (errno != EINTR) return ReadResult::End;
+      resume_after_stop(con);
       if (con.mode == ConsoleMode::Terminal && g_resized != 0) terminal_draw(con);
       continue;
     }
@@ -339,11 +395,7 @@ void write_out(Console& con) {
 
 RawKeyboard::RawKeyboard(Console& c) : con(c) {
   if (con.term.raw || ::tcgetattr(con.in_fd, &before) != 0) return;
-  struct termios raw = before;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
-  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
+  const struct termios raw = raw_mode_of(before);
   active = ::tcsetattr(con.in_fd, TCSANOW, &raw) == 0;
   con.term.raw = active;
 }
