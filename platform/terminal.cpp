@@ -60,13 +60,19 @@ volatile sig_atomic_t g_continued = 0;  // stopped (Ctrl-Z) and continued since
 
 constexpr char kResetSequence[] = "\x1b[0m\x1b[?7h";
 
-void on_fatal_signal(int sig) {
-  const int saved_errno = errno;
+// The terminal's mode as before the program, its attributes reset: all that
+// the handlers below do besides ending or stopping the program.
+void restore_in_handler() {
   if (g_restore.have_termios) ::tcsetattr(g_restore.in_fd, TCSANOW, &g_restore.saved);
   if (g_restore.escapes) {
     ssize_t ignored = ::write(g_restore.out_fd, kResetSequence, sizeof kResetSequence - 1);
     (void)ignored;
   }
+}
+
+void on_fatal_signal(int sig) {
+  const int saved_errno = errno;
+  restore_in_handler();
   // SA_RESETHAND has put back the default action: end as that signal.
   errno = saved_errno;
   ::raise(sig);
@@ -79,11 +85,7 @@ void on_winch(int) { g_resized = 1; }
 // keyboard back and redraws (see resume_after_stop).
 void on_stop(int sig) {
   const int saved_errno = errno;
-  if (g_restore.have_termios) ::tcsetattr(g_restore.in_fd, TCSANOW, &g_restore.saved);
-  if (g_restore.escapes) {
-    ssize_t ignored = ::write(g_restore.out_fd, kResetSequence, sizeof kResetSequence - 1);
-    (void)ignored;
-  }
+  restore_in_handler();
   struct sigaction sa {};
   sa.sa_handler = SIG_DFL;
   sigemptyset(&sa.sa_mask);
@@ -248,13 +250,25 @@ void draw_frame(Console& con) {
 // With a time-out (ms, >= 0) also false when nothing came in time.
 enum class ReadResult { Got, TimedOut, End };
 ReadResult read_more(Console& con, int timeout_ms) {
+  // A stop or a resize is seen to before the wait, with both signals held
+  // back; the wait alone lets them in (ppoll lifts the mask and sets it
+  // again in one step), so one that comes just before it cannot be missed.
+  sigset_t wake;
+  sigemptyset(&wake);
+  sigaddset(&wake, SIGTSTP);
+  sigaddset(&wake, SIGWINCH);
   for (;;) {
+    sigset_t before;
+    ::sigprocmask(SIG_BLOCK, &wake, &before);
+    resume_after_stop(con);
+    if (con.mode == ConsoleMode::Terminal && g_resized != 0) terminal_draw(con);
     pollfd p{con.in_fd, POLLIN, 0};
-    const int r = ::poll(&p, 1, timeout_ms);
+    timespec wait{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1'000'000};
+    const int r = ::ppoll(&p, 1, timeout_ms >= 0 ? &wait : nullptr, &before);
+    const int wait_errno = errno;
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
     if (r < 0) {
-      if (errno != EINTR) return ReadResult::End;
-      resume_after_stop(con);
-      if (con.mode == ConsoleMode::Terminal && g_resized != 0) terminal_draw(con);
+      if (wait_errno != EINTR) return ReadResult::End;
       continue;
     }
     if (r == 0) return ReadResult::TimedOut;
