@@ -10,10 +10,13 @@
 #include <map>
 
 #include "tests/sprite/run_support.h"
+#include "tests/splitter/koven_texts.h"
 #include "tests/support/fault_injection.h"
 #include "tools/sprite_maker.h"
 
 namespace {
+
+using namespace koven_texts;
 
 namespace fs = std::filesystem;
 using sprite_test::Bytes;
@@ -22,26 +25,6 @@ using sprite_test::RunResult;
 using sprite_test::ScratchDir;
 using testsupport::directory_contents;
 using testsupport::under_faults;
-
-const std::string kKoven = sprite_test::bin("koven");
-
-const std::string kBanner = sprite_test::crlf(
-    "\n"
-    "KOVEN V1.1  -- Splits a spritelibrary into its *.COD-files\n"
-    "             MOBRIX tools, Linux edition\n"
-    "\n");
-
-std::string dest(int n) {
-  char name[16];
-  std::snprintf(name, sizeof name, "KOVEN%03d.COD", n);
-  return name;
-}
-
-std::string progress(int from, int to) {
-  std::string s;
-  for (int n = from; n < to; ++n) s += "...working on sprite " + dest(n) + "\r\n";
-  return s;
-}
 
 std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
 

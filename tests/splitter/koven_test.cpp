@@ -8,22 +8,17 @@
 #include <optional>
 
 #include "tests/sprite/run_support.h"
+#include "tests/splitter/koven_texts.h"
 #include "tools/sprite_maker.h"
 
 namespace {
+
+using namespace koven_texts;
 
 using sprite_test::Bytes;
 using sprite_test::RunOptions;
 using sprite_test::RunResult;
 using sprite_test::ScratchDir;
-
-const std::string kKoven = sprite_test::bin("koven");
-
-const std::string kBanner = sprite_test::crlf(
-    "\n"
-    "KOVEN V1.1  -- Splits a spritelibrary into its *.COD-files\n"
-    "             MOBRIX tools, Linux edition\n"
-    "\n");
 
 RunResult koven(const ScratchDir& dir, const std::vector<std::string>& params, RunOptions o = {}) {
   std::vector<std::string> args = {kKoven};
@@ -37,18 +32,6 @@ Bytes library(const std::vector<std::string>& shapes) { return *tools::make_libr
 Bytes operator+(Bytes a, const Bytes& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
-}
-
-std::string dest(int n) {
-  char name[16];
-  std::snprintf(name, sizeof name, "KOVEN%03d.COD", n);
-  return name;
-}
-
-std::string progress(int from, int to) {
-  std::string s;
-  for (int n = from; n < to; ++n) s += "...working on sprite " + dest(n) + "\r\n";
-  return s;
 }
 
 // The KOVEN*.COD files of the directory, in name order.

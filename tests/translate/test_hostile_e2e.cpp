@@ -10,9 +10,11 @@
 
 #include "run_translate.h"
 #include "tests/support/bounded_run.h"
+#include "dialogue_pty.h"
 #include "tests/support/pty_session.h"
 
 using namespace testsupport;
+using namespace dialogue_pty;
 
 namespace {
 
@@ -24,24 +26,6 @@ const std::string kHostile = "\x1b[2J\x1b]0;PWNED\x07!\x07\x1a\x9b" "1m";
 // The same as the screen shows it: every byte a glyph but the bell, which
 // rings (one of the four codes that act on the DOS screen).
 const std::string kHostileShown = "\xe2\x86\x90[2J\xe2\x86\x90]0;PWNED!\xe2\x86\x92\xc2\xa2" "1m";
-
-bool Reading(const PtySession& s) {
-  struct termios tio {};
-  return tcgetattr(s.slave, &tio) == 0 && (tio.c_lflag & ICANON) == 0;
-}
-
-::testing::AssertionResult TypeAt(PtySession& s, std::string_view prompt, std::string_view typed) {
-  if (!pty_wait_for_text(s, prompt) || !pty_wait_until(s, [&] { return Reading(s); })) {
-    return ::testing::AssertionFailure() << "no read at \"" << prompt << "\":\n" << pty_screen_text(s);
-  }
-  pty_send(s, typed);
-  return ::testing::AssertionSuccess();
-}
-
-const char* const kWhat = "Was übersetzen (~ =angezeigtes Stück, <CR> = gesamter Kommentar):";
-const char* const kThat = "In was übersetzen (<CR> = in sich selbst):";
-const char* const kOkay = "Okay [Y/N]? | Stimmt das [J/N]?";
-const char* const kSave = "Soll die aktuelle Form abgespeichert werden? [J/N]";
 
 // A comment the dictionary lacks, made of hostile bytes, goes through the
 // whole dialogue; the dictionary's name holds them too. The screen shows

@@ -9,9 +9,11 @@
 #include <string>
 
 #include "dict_fixture.h"
+#include "dialogue_pty.h"
 #include "tests/support/pty_session.h"
 
 using namespace testsupport;
+using namespace dialogue_pty;
 using dict_test::ReadFile;
 using dict_test::ScratchDir;
 using dict_test::WriteFile;
@@ -23,12 +25,6 @@ namespace {
 const std::string kSource = "program P;\r\n{ Guten Tag }\r\nbegin\r\nend.\r\n";
 const std::string kDictionary = "DHaus\r\nEhouse\r\n";
 const std::string kPrompt = "Soll die aktuelle Form abgespeichert werden? [J/N]";
-
-// True while the program reads the keyboard: the terminal is in raw mode.
-bool Reading(const PtySession& s) {
-  struct termios tio {};
-  return tcgetattr(s.slave, &tio) == 0 && (tio.c_lflag & ICANON) == 0;
-}
 
 struct SaveE2E : ::testing::Test {
   ScratchDir dir;

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "run_translate.h"
+#include "dialogue_pty.h"
 #include "tests/support/pty_session.h"
 
 using namespace testsupport;
+using namespace dialogue_pty;
 
 namespace {
 
@@ -21,28 +23,6 @@ const std::string kSource =
     "end.\r\n";
 
 const std::string kDictionary = "DHallo\r\nEHello\r\n";
-
-// True while the program reads the keyboard: the terminal is in raw mode.
-bool Reading(const PtySession& s) {
-  struct termios tio {};
-  return tcgetattr(s.slave, &tio) == 0 && (tio.c_lflag & ICANON) == 0;
-}
-
-// Waits for text on the screen and for the program to read, then types.
-::testing::AssertionResult TypeAt(PtySession& s, std::string_view prompt, std::string_view typed) {
-  if (!pty_wait_for_text(s, prompt)) {
-    return ::testing::AssertionFailure() << "no \"" << prompt << "\" on the screen:\n" << pty_screen_text(s);
-  }
-  if (!pty_wait_until(s, [&] { return Reading(s); })) {
-    return ::testing::AssertionFailure() << "no read after \"" << prompt << "\":\n" << pty_screen_text(s);
-  }
-  pty_send(s, typed);
-  return ::testing::AssertionSuccess();
-}
-
-const char* const kWhat = "Was übersetzen (~ =angezeigtes Stück, <CR> = gesamter Kommentar):";
-const char* const kThat = "In was übersetzen (<CR> = in sich selbst):";
-const char* const kOkay = "Okay [Y/N]? | Stimmt das [J/N]?";
 
 TEST(Session, DialogueConfirmationAndSave) {
   ScratchDir dir;

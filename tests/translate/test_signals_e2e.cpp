@@ -15,37 +15,16 @@
 
 #include "run_translate.h"
 #include "tests/support/bounded_run.h"
+#include "dialogue_pty.h"
 #include "tests/support/pty_session.h"
 
 using namespace testsupport;
+using namespace dialogue_pty;
 
 namespace {
 
 const std::string kSource = "program P;\r\n{ Guten Tag }\r\nbegin\r\nend.\r\n";
 const std::string kDictionary = "DHaus\r\nEhouse\r\n";
-
-const char* const kWhat = "Was übersetzen (~ =angezeigtes Stück, <CR> = gesamter Kommentar):";
-const char* const kThat = "In was übersetzen (<CR> = in sich selbst):";
-const char* const kOkay = "Okay [Y/N]? | Stimmt das [J/N]?";
-const char* const kSave = "Soll die aktuelle Form abgespeichert werden? [J/N]";
-const char* const kEndEnglish = "*** End of input: translation stopped, dictionary left unchanged.";
-const char* const kEndGerman = "*** Ende der Eingabe: Übersetzung abgebrochen, Wörterbuch unverändert.";
-
-// True while the program reads the keyboard: the terminal is in raw mode.
-bool Reading(const PtySession& s) {
-  struct termios tio {};
-  return tcgetattr(s.slave, &tio) == 0 && (tio.c_lflag & ICANON) == 0;
-}
-
-::testing::AssertionResult WaitForPrompt(PtySession& s, std::string_view prompt) {
-  if (!pty_wait_for_text(s, prompt)) {
-    return ::testing::AssertionFailure() << "no \"" << prompt << "\" on the screen:\n" << pty_screen_text(s);
-  }
-  if (!pty_wait_until(s, [&] { return Reading(s); })) {
-    return ::testing::AssertionFailure() << "no read after \"" << prompt << "\":\n" << pty_screen_text(s);
-  }
-  return ::testing::AssertionSuccess();
-}
 
 // The names in a directory.
 std::set<std::string> Names(const std::filesystem::path& dir) {

@@ -13,21 +13,16 @@
 #include <thread>
 
 #include "run_translate.h"
+#include "dialogue_pty.h"
 #include "tests/support/pty_session.h"
 
 using namespace testsupport;
+using namespace dialogue_pty;
 
 namespace {
 
 const std::string kSource = "program P;\r\n{ Guten Tag }\r\nbegin\r\nend.\r\n";
 const std::string kDictionary = "DHaus\r\nEhouse\r\n";
-const char* const kWhat = "Was übersetzen (~ =angezeigtes Stück, <CR> = gesamter Kommentar):";
-const char* const kThat = "In was übersetzen (<CR> = in sich selbst):";
-
-bool Reading(const PtySession& s) {
-  struct termios tio {};
-  return tcgetattr(s.slave, &tio) == 0 && (tio.c_lflag & ICANON) == 0;
-}
 
 // The state letter of a process ('T' when stopped), or 0 when it is gone.
 char StateOf(pid_t pid) {
