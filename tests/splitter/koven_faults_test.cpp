@@ -49,14 +49,6 @@ TEST(KovenFileFaults, EveryFaultIsReportedAndTheLibraryStays) {
   content.insert(content.end(), s2.begin(), s2.end());
   const std::string io = "*** Error: I/O-error with file\r\n";
   const std::string full = "*** Error: Fileerror: Disk full\r\n";
-  const std::string usage = sprite_test::crlf(
-      "*** Wrong parameters!\n"
-      "Call KOVEN with the name of your spritelibrary to split, e.g.:\n"
-      "\n"
-      "  KOVEN c:\\sprites\\my_files.LIB\n"
-      "\n"
-      "KOVEN will create the *.COD-files in the current directory,\n"
-      "starting with the name KOVEN000.COD and using increasing numbers.\n");
   const std::string closeFailed = "Runtime error 101 at close of standard output\r\n";
   const std::vector<FaultCase> cases = {
       {"library below a regular file", {"plain.txt/x"}, {}, {}, 0, io, "", {}},
@@ -73,7 +65,7 @@ TEST(KovenFileFaults, EveryFaultIsReportedAndTheLibraryStays) {
        progress(0, 1) + io, "", {{dest(0), text(s0)}}},
       {"every close fails", {"L.LIB"}, {"enable name=posix/io/oc/close,failinfo=5"}, {}, 101, progress(0, 1) + io,
        closeFailed, {{dest(0), text(s0)}}},
-      {"close of the usage text fails", {}, {"enable name=posix/io/oc/close,failinfo=5,onetime"}, {}, 101, usage,
+      {"close of the usage text fails", {}, {"enable name=posix/io/oc/close,failinfo=5,onetime"}, {}, 101, kUsage,
        closeFailed, {}},
   };
   for (const FaultCase& c : cases) {

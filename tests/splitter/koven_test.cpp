@@ -70,18 +70,10 @@ TEST(Koven, ASpriteFileGivesOneCopyAndTheLibraryMayLieElsewhere) {
 
 TEST(Koven, UsageForAnyNumberOfParametersButOne) {
   ScratchDir dir;
-  const std::string usage = sprite_test::crlf(
-      "*** Wrong parameters!\n"
-      "Call KOVEN with the name of your spritelibrary to split, e.g.:\n"
-      "\n"
-      "  KOVEN c:\\sprites\\my_files.LIB\n"
-      "\n"
-      "KOVEN will create the *.COD-files in the current directory,\n"
-      "starting with the name KOVEN000.COD and using increasing numbers.\n");
   for (const auto& params : std::vector<std::vector<std::string>>{{}, {"a.LIB", "b.LIB"}, {"", "", ""}}) {
     RunResult r = koven(dir, params);
     EXPECT_EQ(1, r.exit_code);
-    EXPECT_EQ(kBanner + usage, r.out);
+    EXPECT_EQ(kBanner + kUsage, r.out);
   }
   EXPECT_TRUE(written_files(dir).empty());
 }

@@ -1,5 +1,5 @@
-// What koven prints, for its tests: the banner, the output file names and
-// the progress lines.
+// What koven prints, for its tests: the banner, the usage text, the output
+// file names and the progress lines.
 #pragma once
 
 #include <cstdio>
@@ -16,6 +16,16 @@ inline const std::string kBanner = sprite_test::crlf(
     "KOVEN V1.1  -- Splits a spritelibrary into its *.COD-files\n"
     "             MOBRIX tools, Linux edition\n"
     "\n");
+
+// The answer to a wrong number of parameters.
+inline const std::string kUsage = sprite_test::crlf(
+    "*** Wrong parameters!\n"
+    "Call KOVEN with the name of your spritelibrary to split, e.g.:\n"
+    "\n"
+    "  KOVEN c:\\sprites\\my_files.LIB\n"
+    "\n"
+    "KOVEN will create the *.COD-files in the current directory,\n"
+    "starting with the name KOVEN000.COD and using increasing numbers.\n");
 
 // KOVEN000.COD, KOVEN001.COD, ...
 inline std::string dest(int n) {
