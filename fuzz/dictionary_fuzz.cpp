@@ -7,6 +7,7 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/translate_fuzz.h"
 #include "translate/dictionary_file.h"
+#include "translate/fatal_error.h"
 #include "translate/phrase_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   InitPhraseTable(t->table);
   try {
     ReadDictionary(*t);
-    AddBuiltinEntries(*t);
+    if (!AddBuiltinEntries(t->table)) FatalError(*t, FatalCode::PoolFull);
     const std::string text = DictionaryText(*t);
     if (text.empty()) __builtin_trap();  // the built-in entries are always there
   } catch (const platform::ProgramExit& exit) {

@@ -6,6 +6,7 @@
 #include "platform/bytefile.h"
 #include "platform/exit.h"
 #include "platform/names.h"
+#include "translate/console_text.h"
 #include "translate/fatal_error.h"
 
 namespace {
@@ -71,7 +72,7 @@ void ShowUsage(Translator& t) {
   platform::con_writeln(t.con, BannerLine());
   platform::con_writeln(t.con);
   for (const char* line : kUsageEnglish) platform::con_writeln(t.con, line);
-  platform::con_writeln(t.con, std::string(79, '\xc4'));
+  WriteRule(t.con);
   for (const char* line : kUsageGerman) platform::con_writeln(t.con, line);
   throw platform::ProgramExit{1, {}};
 }
@@ -89,17 +90,17 @@ void ParseCommandLine(Translator& t, const std::vector<std::string>& args) {
   // The names are not cut: a host path is often longer than 79 characters,
   // and a cut name would be another file.
   t.sourceName = platform::complete_name(args[0], ".PAS");
-  if (!FileExists(t.sourceName)) FatalError(t, 6);
+  if (!FileExists(t.sourceName)) FatalError(t, FatalCode::SourceNotOpened);
 
   // Also two names of one file (a link, another letter case): creating the
   // destination would truncate the source.
   t.destName = platform::complete_name(n >= 2 ? args[1] : std::string(), ".PAS");
-  if (platform::same_file(t.sourceName, t.destName)) FatalError(t, 7);
+  if (platform::same_file(t.sourceName, t.destName)) FatalError(t, FatalCode::SourceIsDestination);
 
   t.dictName = platform::complete_name(n >= 3 ? args[2] : std::string(), ".DIC");
-  if (!FileExists(t.dictName)) FatalError(t, 5);
+  if (!FileExists(t.dictName)) FatalError(t, FatalCode::DictionaryNotOpened);
   // The destination is created before the dictionary is read.
-  if (platform::same_file(t.destName, t.dictName)) FatalError(t, 8);
+  if (platform::same_file(t.destName, t.dictName)) FatalError(t, FatalCode::DictionaryIsDestination);
 
   platform::InFile dict;
   platform::open_read(dict, t.dictName);

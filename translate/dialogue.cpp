@@ -3,9 +3,10 @@
 // In dummy mode the same screens appear and nothing is read.
 #include "translate/dialogue.h"
 
+#include "translate/console_text.h"
+#include "translate/fatal_error.h"
 #include "translate/phrase_table.h"
-#include "translate/reemit.h"
-#include "translate/sentence.h"
+#include "translate/words.h"
 
 namespace {
 
@@ -27,33 +28,17 @@ constexpr const char* kFrom = "FROM | VON :";
 constexpr const char* kTo = "TO   | NACH:";
 constexpr const char* kOkay = "Okay [Y/N]? | Stimmt das [J/N]? ";
 
-constexpr int kEnter = 13;
-
 // One answer: nothing is read in dummy mode (an empty line).
 std::string ReadAnswer(Translator& t) {
   if (t.dummyMode) return {};
   return platform::con_read_line(t.con);
 }
 
-// Shows text in high intensity through ShowText, then ends the line.
-void ShowBright(Translator& t, const LongString& text, uint16_t leading, uint16_t trailing) {
-  platform::con_high(t.con);
-  ShowText(t, text, leading, trailing);
-  platform::con_normal(t.con);
-  con_writeln(t.con);
-}
-
 // The confirmation: true for Y, J and Enter, false for N; any other key
 // writes the prompt again right behind the previous one.
 bool Confirmed(Translator& t) {
   if (t.dummyMode) return true;
-  for (;;) {
-    platform::con_write(t.con, kOkay);
-    int key = platform::con_read_key(t.con);
-    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
-    if (key == 'Y' || key == 'J' || key == kEnter) return true;
-    if (key == 'N') return false;
-  }
+  return AskYesNo(t.con, {.prompt = kOkay, .enterIsYes = true});
 }
 
 }  // namespace
@@ -74,7 +59,7 @@ void ShowWordNumbers(Translator& t, const LongString& text) {
   platform::Console& con = t.con;
   const int x0 = platform::con_col(con);
   WordEnds wordEnds;
-  SplitWords(t, text, wordEnds);
+  if (!SplitWords(text, wordEnds)) FatalError(t, FatalCode::SentenceTooBig);
   const int n = wordEnds[0];
   std::string digits;
   int start = 1;
@@ -86,7 +71,7 @@ void ShowWordNumbers(Translator& t, const LongString& text) {
   platform::con_goto(con, x0, platform::con_line(con));
 }
 
-void AskForEntry(Translator& t, const LongString& shownPart) {
+void AskForEntry(Translator& t, const Piece& piece, const LongString& shownPart) {
   platform::Console& con = t.con;
   LongString from;
   LongString to;
@@ -94,12 +79,12 @@ void AskForEntry(Translator& t, const LongString& shownPart) {
     con_writeln(con, kWhile);
     con_writeln(con, kWhileDe);
     con_writeln(con);
-    ShowBright(t, t.commentText, t.leadingBlanks, t.trailingBlanks);
+    ShowBright(con, piece.text, piece.leadingBlanks, piece.trailingBlanks);
     con_writeln(con, kPart);
     con_writeln(con, kPartDe);
     con_writeln(con);
     ShowWordNumbers(t, shownPart);
-    ShowBright(t, shownPart, 0, 0);
+    ShowBright(con, shownPart, 0, 0);
     con_writeln(con, kPlease);
     con_writeln(con, kPleaseDe);
     con_writeln(con);
@@ -110,7 +95,7 @@ void AskForEntry(Translator& t, const LongString& shownPart) {
     if (what == "~") {
       from = shownPart;
     } else if (what.empty()) {
-      from = t.commentText;
+      from = piece.text;
     } else {
       from = AnswerToText(what);
     }
@@ -128,15 +113,15 @@ void AskForEntry(Translator& t, const LongString& shownPart) {
     platform::con_clear(con);
     con_writeln(con, kFrom);
     con_writeln(con);
-    ShowBright(t, from, t.leadingBlanks, t.trailingBlanks);
+    ShowBright(con, from, piece.leadingBlanks, piece.trailingBlanks);
     con_writeln(con, kTo);
     con_writeln(con);
-    ShowBright(t, to, t.leadingBlanks, t.trailingBlanks);
+    ShowBright(con, to, piece.leadingBlanks, piece.trailingBlanks);
 
     const bool yes = Confirmed(t);
     con_writeln(con);
     if (yes) break;
   }
-  AddPhrase(t, from, to);
+  if (!AddPhrase(t.table, from, to)) FatalError(t, FatalCode::PoolFull);
   t.dictionaryChanged = true;
 }

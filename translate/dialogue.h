@@ -1,9 +1,20 @@
+// The entry dialogue: shows the piece and the part that could not be
+// translated, asks what to translate into what, confirms and adds the pair.
+// In dummy mode the same screens appear and nothing is read.
 #pragma once
 
 #include <string>
 
+#include "translate/long_string.h"
+#include "translate/piece.h"
 #include "translate/translator.h"
 
-void AskForEntry(Translator& t, const LongString& shownPart);
+// Asks for the entry that shownPart, the untranslated rest of piece, needs,
+// and adds it to the dictionary.
+void AskForEntry(Translator& t, const Piece& piece, const LongString& shownPart);
+// The digit line above the words of text: each word's number modulo 10 over
+// every character of it, from the cursor's column, as far as it stays before
+// column 80. The cursor goes to the start of the next line.
 void ShowWordNumbers(Translator& t, const LongString& text);
+// A typed answer as a phrase: at most 255 characters, separators as blanks.
 LongString AnswerToText(const std::string& answer);

@@ -16,13 +16,10 @@
 #include "platform/cp437.h"
 #include "platform/exit.h"
 #include "platform/held_signals.h"
-#include "translate/fatal_error.h"
+#include "translate/console_text.h"
 #include "translate/phrase_table.h"
 
 namespace {
-
-constexpr uint8_t kHorizontalLine = 196;
-constexpr int kRuleLength = 79;
 
 void AppendLine(std::string& out, char tag, const LongString& phrase) {
   out += tag;
@@ -91,17 +88,6 @@ void CopyOwnerAndMode(int fd, const std::string& target) {
 
 // ---------------------------------------------------------------- the console
 
-// A file name as the console shows it: from the locale's character set
-// into code page 437, "?" where there is none.
-std::string NameForConsole(const Translator& t, const std::string& name) {
-  return platform::locale_to_cp437(name, t.con.charset);
-}
-
-void WriteRule(platform::Console& con) {
-  platform::con_write(con, std::string(kRuleLength, static_cast<char>(kHorizontalLine)));
-  platform::con_writeln(con);
-}
-
 void ShowSaveQuestion(Translator& t, const std::string& name) {
   platform::Console& con = t.con;
   platform::con_clear(con);
@@ -111,21 +97,6 @@ void ShowSaveQuestion(Translator& t, const std::string& name) {
   WriteRule(con);
   platform::con_writeln(con, "Das benutzte Woerterbuch " + name + " wurde von Ihnen veraendert.");
   platform::con_write(con, "Soll die aktuelle Form abgespeichert werden? [J/N] ");
-}
-
-// Reads keys until J (or Y) or N, echoing each one and a line break.
-char AskYesNo(Translator& t) {
-  platform::Console& con = t.con;
-  for (;;) {
-    int key = platform::con_read_key(con);
-    if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
-    platform::con_high(con);
-    platform::con_put(con, static_cast<uint8_t>(key));
-    platform::con_normal(con);
-    platform::con_writeln(con);
-    if (key == 'Y') key = 'J';
-    if (key == 'J' || key == 'N') return static_cast<char>(key);
-  }
 }
 
 void ReportSaveFailure(Translator& t, const std::string& name, const SaveError& error) {
@@ -200,10 +171,11 @@ void FinishRun(Translator& t) {
   platform::close(t.sourceFile);
   platform::close(t.destFile);
   if (t.dictionaryChanged) {
-    const std::string name = NameForConsole(t, t.dictName);
+    const std::string name = NameForConsole(t.con, t.dictName);
     ShowSaveQuestion(t, name);
     platform::con_discard_keys(t.con);
-    if (AskYesNo(t) == 'J') {
+    // Each key is echoed; Enter is no answer here.
+    if (AskYesNo(t.con, {.echo = true})) {
       SaveError error;
       if (!WriteDictionaryFile(t, error)) {
         ReportSaveFailure(t, name, error);

@@ -75,7 +75,7 @@ void ReadLineByPieces(Translator& t, DictReader& r, LongString& pending) {
     // What does not fit may only be blanks at the end of the line, which
     // are dropped anyway; anything else makes the phrase too long.
     for (; p < stop && !kLineStops.is[*p]; ++p) {
-      if (*p != kBlank) FatalError(t, 2);
+      if (*p != kBlank) FatalError(t, FatalCode::CommentTooLong);
     }
     t.dictBytesRead += p - from;
     r.file.pos += static_cast<size_t>(p - from);
@@ -190,11 +190,9 @@ struct ReadState {
 // the order of the tags.
 void FinishLine(Translator& t, ReadState& s, uint8_t c) {
   if (s.pendingD.length > 0 && s.pendingE.length > 0) {
-    if (t.direction == 1) {
-      AddPhrase(t, s.pendingD, s.pendingE);
-    } else {
-      AddPhrase(t, s.pendingE, s.pendingD);
-    }
+    const bool added = t.direction == 1 ? AddPhrase(t.table, s.pendingD, s.pendingE)
+                                        : AddPhrase(t.table, s.pendingE, s.pendingD);
+    if (!added) FatalError(t, FatalCode::PoolFull);
     s.pendingD.length = 0;
     s.pendingE.length = 0;
   }
@@ -420,7 +418,7 @@ void ReadDictionary(Translator& t) {
     } else if (c == 'E') {
       ReadPhraseLine(t, r, s.pendingE);
     } else if (c != kCR && c != kLF) {
-      FatalError(t, 3);
+      FatalError(t, FatalCode::WrongDictionaryEntry);
     }
     FinishLine(t, s, c);
   }

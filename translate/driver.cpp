@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "translate/command_line.h"
 #include "translate/dictionary_file.h"
+#include "translate/fatal_error.h"
 #include "translate/phrase_table.h"
 #include "translate/reemit.h"
 #include "translate/scanner.h"
@@ -21,7 +22,7 @@ void NoteSourceLineEnds(Translator& t) {
   if (!platform::fill(f)) return;
   const uint8_t* const begin = f.buf.data() + f.pos;
   const auto* lf = static_cast<const uint8_t*>(std::memchr(begin, '\n', f.end - f.pos));
-  if (lf != nullptr) t.lineBreakIsLf = lf == begin || lf[-1] != '\r';
+  if (lf != nullptr) t.lineEndIsLf = lf == begin || lf[-1] != '\r';
 }
 
 }  // namespace
@@ -41,12 +42,12 @@ void RunTranslator(Translator& t, const std::vector<std::string>& args) {
   OpenFiles(t);
   platform::con_clear(t.con);
   ReadDictionary(t);
-  AddBuiltinEntries(t);
+  if (!AddBuiltinEntries(t.table)) FatalError(t, FatalCode::PoolFull);
   platform::con_clear(t.con);
+  LongString comment;
   while (!platform::at_end(t.sourceFile)) {
-    NextComment(t, t.commentText);
-    t.commentRest = t.commentText;
-    TranslatePieces(t);
+    const int32_t column = NextComment(t, comment);
+    TranslatePieces(t, comment, column);
     platform::con_tick(t.con);  // the OLD and NEW lines, now and then
   }
   FinishRun(t);

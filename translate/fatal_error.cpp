@@ -1,15 +1,16 @@
-// The error screen: every error that the translator detects itself ends here.
+// The error screen, with its messages in English and German.
 #include "translate/fatal_error.h"
 
 #include <iterator>
 #include <string>
 
-#include "platform/cp437.h"
 #include "platform/exit.h"
+#include "translate/console_text.h"
+#include "translate/translator.h"
 
 namespace {
 
-// Code page 437: a-umlaut 0x84, o-umlaut 0x94, u-umlaut 0x81, sharp s 0xE1.
+// The messages in the order of FatalCode. Code page 437: a-umlaut 0x84, o-umlaut 0x94, u-umlaut 0x81, sharp s 0xE1.
 struct Messages {
   const char* english;
   const char* german;
@@ -35,37 +36,42 @@ const Messages kMessages[] = {
 };
 constexpr int kCodes = static_cast<int>(std::size(kMessages));
 
-// File names come from the command line in the locale's character set; the
-// console shows code page 437.
-std::string NameForConsole(const std::string& name) {
-  return platform::locale_to_cp437(name, platform::locale_charset());
+const Messages& MessagesOf(FatalCode code) {
+  const int n = static_cast<int>(code);
+  static const Messages kUnknown{"Unknown error", "Unbekannter Fehler"};
+  return n >= 1 && n <= kCodes ? kMessages[n - 1] : kUnknown;
 }
 
-std::string FatalErrorEnglish(const Translator& t, int code) {
-  if (code < 1 || code > kCodes) return "Unknown error " + std::to_string(code);
-  std::string text = kMessages[code - 1].english;
-  if (code == 5) text += NameForConsole(t.dictName);
-  if (code == 6) text += NameForConsole(t.sourceName);
-  return text;
+// The file that a message names: the dictionary or the source.
+std::string NamedFile(const Translator& t, FatalCode code) {
+  if (code == FatalCode::DictionaryNotOpened) return NameForConsole(t.con, t.dictName);
+  if (code == FatalCode::SourceNotOpened) return NameForConsole(t.con, t.sourceName);
+  return {};
 }
 
-std::string FatalErrorGerman(const Translator& t, int code) {
-  if (code < 1 || code > kCodes) return "Unbekannter Fehler " + std::to_string(code);
-  std::string text = kMessages[code - 1].german;
-  if (code == 5) text += NameForConsole(t.dictName) + " nicht \x94" "ffnen";
-  if (code == 6) text += NameForConsole(t.sourceName) + " nicht \x94" "ffnen";
+std::string FatalErrorEnglish(const Translator& t, FatalCode code) {
+  return MessagesOf(code).english + NamedFile(t, code);
+}
+
+bool NamesAFile(FatalCode code) {
+  return code == FatalCode::DictionaryNotOpened || code == FatalCode::SourceNotOpened;
+}
+
+std::string FatalErrorGerman(const Translator& t, FatalCode code) {
+  std::string text = MessagesOf(code).german + NamedFile(t, code);
+  if (NamesAFile(code)) text += " nicht \x94" "ffnen";
   return text;
 }
 
 }  // namespace
 
-void FatalError(Translator& t, int code) {
+void FatalError(Translator& t, FatalCode code) {
   platform::con_normal(t.con);
   platform::con_clear(t.con);
   platform::con_write(t.con, "*** Error: ");
   platform::con_writeln(t.con, FatalErrorEnglish(t, code));
   platform::con_goto(t.con, 1, 12);
-  platform::con_writeln(t.con, std::string(79, '\xc4'));
+  WriteRule(t.con);
   platform::con_write(t.con, "*** Fehler: ");
   platform::con_writeln(t.con, FatalErrorGerman(t, code));
   // The screen says it all; nothing more goes to standard error.

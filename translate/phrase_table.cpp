@@ -9,9 +9,7 @@
 #include <new>
 
 #include "platform/exit.h"
-#include "translate/fatal_error.h"
 #include "translate/phrase_index.h"
-#include "translate/translator.h"
 #include "translate/word_chars.h"
 
 namespace {
@@ -136,43 +134,44 @@ const PhraseEntry* FindPhrase(const PhraseTable& table, const LongString& text) 
   return entry < 0 ? nullptr : &table.entries[static_cast<size_t>(entry)];
 }
 
-PairRef StorePair(Translator& t, const LongString& phrase1, const LongString& phrase2) {
-  PhraseTable& table = t.table;
+bool StorePair(PhraseTable& table, const LongString& phrase1, const LongString& phrase2, PairRef& ref) {
   if (table.pool1.count + phrase1.length > maxSize || table.pool2.count + phrase2.length > maxSize) {
-    FatalError(t, 1);
+    return false;
   }
-  PairRef ref;
+  ref = PairRef{};
   ref.length[1] = phrase1.length;
   ref.start[1] = static_cast<uint16_t>(table.pool1.count + 1);
   ref.length[2] = phrase2.length;
   ref.start[2] = static_cast<uint16_t>(table.pool2.count + 1);
   AppendToPool(table.pool1, phrase1);
   AppendToPool(table.pool2, phrase2);
-  return ref;
+  return true;
 }
 
 // AddPhrase for a side-1 phrase that the table does not hold yet. Kept out
 // of AddPhrase, whose common case in a long dictionary is the repeated phrase.
-[[gnu::noinline]] void AddNewEntry(Translator& t, const LongString& phrase1, const LongString& phrase2,
+[[gnu::noinline]] bool AddNewEntry(PhraseTable& table, const LongString& phrase1, const LongString& phrase2,
                                    uint64_t fingerprint) {
   const uint16_t bucket = HashPhrase(phrase1);
   PhraseEntry entry;
-  entry.ref = StorePair(t, phrase1, phrase2);
-  entry.next = t.table.bucketHeads[bucket];
-  t.table.entries.push_back(entry);
-  const int32_t index = static_cast<int32_t>(t.table.entries.size() - 1);
-  t.table.bucketHeads[bucket] = index;
-  AddToIndex(t.table.index, {fingerprint, index, entry.ref.length[1], entry.ref.start[1]},
-             t.table.entries.size());
+  if (!StorePair(table, phrase1, phrase2, entry.ref)) return false;
+  entry.next = table.bucketHeads[bucket];
+  table.entries.push_back(entry);
+  const int32_t index = static_cast<int32_t>(table.entries.size() - 1);
+  table.bucketHeads[bucket] = index;
+  AddToIndex(table.index, {fingerprint, index, entry.ref.length[1], entry.ref.start[1]}, table.entries.size());
+  return true;
 }
 
-void AddPhrase(Translator& t, const LongString& phrase1, const LongString& phrase2) {
+bool AddPhrase(PhraseTable& table, const LongString& phrase1, const LongString& phrase2) {
   const uint64_t fingerprint = PhraseFingerprint(phrase1);
-  if (FindInIndex(t.table, &phrase1.ch[1], phrase1.length, fingerprint) < 0) AddNewEntry(t, phrase1, phrase2, fingerprint);
+  if (FindInIndex(table, &phrase1.ch[1], phrase1.length, fingerprint) >= 0) return true;
+  return AddNewEntry(table, phrase1, phrase2, fingerprint);
 }
 
-void AddBuiltinEntries(Translator& t) {
-  auto add = [&t](const LongString& s) { AddPhrase(t, s, s); };
+bool AddBuiltinEntries(PhraseTable& table) {
+  bool ok = true;
+  auto add = [&](const LongString& s) { ok = ok && AddPhrase(table, s, s); };
   LongString s;
   s.length = 1;
   for (uint8_t c : {8, 44, 59, 46, 33, 63, 34, 39}) {
@@ -192,4 +191,5 @@ void AddBuiltinEntries(Translator& t) {
     s.ch[n] = ' ';
     add(s);
   }
+  return ok;
 }

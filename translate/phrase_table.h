@@ -11,8 +11,6 @@
 
 #include "translate/long_string.h"
 
-struct Translator;
-
 inline constexpr int kBuckets = 2001;
 
 struct TextPool {
@@ -69,14 +67,20 @@ bool PhraseEquals(const LongString& a, const LongString& b);
 // the lowest byte, zeros after the last), so phrases of the same length up to
 // 8 are equal exactly when their fingerprints are.
 uint64_t PhraseFingerprint(const LongString& phrase);
-// Adds the pair unless side 1 already holds an equal phrase; FatalError 1 when
-// a pool would overflow.
-void AddPhrase(Translator& t, const LongString& phrase1, const LongString& phrase2);
+// Adds the pair unless side 1 already holds an equal phrase. False, with the
+// table unchanged, when a pool would overflow (the caller reports it).
+[[nodiscard]] bool AddPhrase(PhraseTable& table, const LongString& phrase1, const LongString& phrase2);
 uint16_t BucketLength(const PhraseTable& table, uint16_t bucket);
 PairRef GetEntry(const PhraseTable& table, uint16_t n, uint16_t bucket);
 LongString EntryPhrase(const PhraseTable& table, const PairRef& ref, int side);
-PairRef StorePair(Translator& t, const LongString& phrase1, const LongString& phrase2);
-void AddBuiltinEntries(Translator& t);
+// Appends both phrases to their pools. False, with the pools unchanged, when
+// one would overflow.
+[[nodiscard]] bool StorePair(PhraseTable& table, const LongString& phrase1, const LongString& phrase2,
+                             PairRef& ref);
+// The entries every run starts with besides the dictionary's: punctuation,
+// digits, brackets and runs of 1 to 30 blanks, each its own translation.
+// False when a pool would overflow.
+[[nodiscard]] bool AddBuiltinEntries(PhraseTable& table);
 // Lookup in one walk of the bucket: the entry whose side 1 equals text, or
 // null. The same entry as the walk GetEntry(1..BucketLength) with PhraseEquals.
 // The pointer is valid until the next AddPhrase.

@@ -1,5 +1,7 @@
 // Comment re-emission: each comment is cut into pieces at its line breaks,
 // each piece translated, shown and written back as a comment of its own.
+// The piece loop builds each Piece and hands it to the sentence translation
+// (and through it to the dialogue); the translation comes back as a value.
 //
 // Line breaks inside a comment: the pair CR code + LF code cuts, and so does
 // an LF code alone (sources with Unix line ends); the break written after the
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "translate/console_text.h"
 #include "translate/fatal_error.h"
 #include "translate/scanner.h"
 #include "translate/sentence.h"
@@ -31,9 +34,9 @@ void EmitText(Translator& t, std::string_view s) {
   for (char c : s) EmitChar(t, static_cast<uint8_t>(c));
 }
 
-// The line end that the source had at the current break.
+// The line end of the last break seen in the source.
 void EmitLineEnd(Translator& t) {
-  if (!t.lineBreakIsLf) EmitChar(t, 13);
+  if (!t.lineEndIsLf) EmitChar(t, 13);
   EmitChar(t, 10);
 }
 
@@ -118,30 +121,17 @@ void TrimBlanks(LongString& s, uint16_t& leading, uint16_t& trailing) {
 }
 
 void PadRight(Translator& t, LongString& s, uint16_t n) {
-  if (s.length + n > maxSym) FatalError(t, 2);
+  if (s.length + n > maxSym) FatalError(t, FatalCode::CommentTooLong);
   std::memset(&s.ch[s.length + 1], ' ', n);
   s.length = static_cast<uint16_t>(s.length + n);
 }
 
 void PadLeft(Translator& t, LongString& s, uint16_t n) {
   if (n == 0) return;
-  if (s.length + n > maxSym) FatalError(t, 2);
+  if (s.length + n > maxSym) FatalError(t, FatalCode::CommentTooLong);
   std::memmove(&s.ch[1 + n], &s.ch[1], s.length);
   std::memset(&s.ch[1], ' ', n);
   s.length = static_cast<uint16_t>(s.length + n);
-}
-
-void ShowText(Translator& t, const LongString& s, uint16_t leading, uint16_t trailing) {
-  platform::Console& con = t.con;
-  for (uint16_t k = 0; k < leading; ++k) platform::con_put(con, ' ');
-  for (uint16_t k = 1; k <= s.length; ++k) {
-    const uint8_t c = s.ch[k];
-    if (c == kCrCode || c == 13) platform::con_put(con, 13);
-    else if (c == kLfCode || c == 10) platform::con_put(con, 10);
-    else platform::con_put(con, c);
-  }
-  for (uint16_t k = 0; k < trailing; ++k) platform::con_put(con, ' ');
-  platform::con_writeln(con);
 }
 
 void WriteComment(Translator& t, const LongString& s, int32_t startColumn, bool lineBreak) {
@@ -175,55 +165,57 @@ void WriteComment(Translator& t, const LongString& s, int32_t startColumn, bool 
   t.outputColumn = startColumn;
 }
 
-void TranslatePieces(Translator& t) {
-  LongString& rest = t.commentRest;
-  LongString& piece = t.commentText;
-  while (rest.length > 0) {
-    t.lineBreakAfter = false;
-    int cut = 0;    // position of the break
-    int width = 0;  // characters of the break
-    for (int i = 1; i <= rest.length; ++i) {
-      if (rest.ch[i] == kCrCode && i < rest.length && rest.ch[i + 1] == kLfCode) {
-        cut = i;
-        width = 2;
-        break;
-      }
-      if (rest.ch[i] == kLfCode) {
-        cut = i;
-        width = 1;
-        break;
-      }
-    }
-    if (cut > 0) {
-      piece.length = static_cast<uint16_t>(cut - 1);
-      std::memcpy(&piece.ch[1], &rest.ch[1], piece.length);
-      const int remaining = rest.length - (cut - 1) - width;
-      std::memmove(&rest.ch[1], &rest.ch[cut + width], remaining);
-      rest.length = static_cast<uint16_t>(remaining);
-      t.lineBreakAfter = true;
-      t.lineBreakIsLf = width == 1;
-    } else {
-      // The last piece: a line end written for it (a wrapped segment) keeps
-      // the kind of the break seen last.
-      piece = rest;
-      rest.length = 0;
-    }
+namespace {
 
-    if (piece.length == 0) {
+// The next piece of comment from position `from` on: up to the next line
+// break (the pair CR code + LF code, or an LF code alone), which it notes,
+// or to the end. Returns the position after the piece and its break.
+int CutPiece(Translator& t, const LongString& comment, int from, Piece& piece) {
+  const int length = comment.length;
+  int cut = length + 1;  // position of the break
+  int width = 0;         // characters of the break
+  for (int i = from; i <= length; ++i) {
+    if (comment.ch[i] == kCrCode && i < length && comment.ch[i + 1] == kLfCode) {
+      cut = i;
+      width = 2;
+      break;
+    }
+    if (comment.ch[i] == kLfCode) {
+      cut = i;
+      width = 1;
+      break;
+    }
+  }
+  piece.text.length = static_cast<uint16_t>(cut - from);
+  std::memcpy(&piece.text.ch[1], &comment.ch[from], piece.text.length);
+  piece.lineBreakAfter = width > 0;
+  // The last piece: a line end written for it (a wrapped segment) keeps the
+  // kind of the break seen last.
+  if (piece.lineBreakAfter) t.lineEndIsLf = width == 1;
+  return cut + width;
+}
+
+}  // namespace
+
+void TranslatePieces(Translator& t, const LongString& comment, int32_t column) {
+  Piece piece;
+  int from = 1;
+  while (from <= comment.length) {
+    from = CutPiece(t, comment, from, piece);
+    if (piece.text.length == 0) {
       EmitLineEnd(t);
       continue;
     }
-    TrimBlanks(piece, t.leadingBlanks, t.trailingBlanks);
-    t.translatedText.length = 0;
-    TranslateSentence(t, piece);
-    if (t.translatedText.length < piece.length)
-      PadRight(t, t.translatedText, static_cast<uint16_t>(piece.length - t.translatedText.length));
-    PadLeft(t, t.translatedText, t.leadingBlanks);
-    PadRight(t, t.translatedText, t.trailingBlanks);
+    TrimBlanks(piece.text, piece.leadingBlanks, piece.trailingBlanks);
+    LongString translation = TranslateSentence(t, piece);
+    if (translation.length < piece.text.length)
+      PadRight(t, translation, static_cast<uint16_t>(piece.text.length - translation.length));
+    PadLeft(t, translation, piece.leadingBlanks);
+    PadRight(t, translation, piece.trailingBlanks);
     platform::con_write(t.con, "OLD | ALT: ");
-    ShowText(t, piece, t.leadingBlanks, t.trailingBlanks);
+    ShowText(t.con, piece.text, piece.leadingBlanks, piece.trailingBlanks);
     platform::con_write(t.con, "NEW | NEU: ");
-    ShowText(t, t.translatedText, 0, 0);
-    WriteComment(t, t.translatedText, t.commentColumn, t.lineBreakAfter);
+    ShowText(t.con, translation, 0, 0);
+    WriteComment(t, translation, column, piece.lineBreakAfter);
   }
 }

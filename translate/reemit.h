@@ -1,16 +1,21 @@
+// The piece loop: a comment cut at its line breaks into pieces, each piece
+// translated, shown and written back as a comment of its own.
 #pragma once
 
 #include <cstdint>
 
+#include "translate/long_string.h"
+#include "translate/piece.h"
 #include "translate/translator.h"
 
-// The piece loop: cuts commentRest at its line breaks and translates, shows
-// and writes each piece.
-void TranslatePieces(Translator& t);
+// Translates, shows and writes every piece of comment, whose opening
+// delimiter stood at column `column` of the destination.
+void TranslatePieces(Translator& t, const LongString& comment, int32_t column);
+// Cuts the blanks off both ends of s and counts them.
 void TrimBlanks(LongString& s, uint16_t& leading, uint16_t& trailing);
-void PadRight(Translator& t, LongString& s, uint16_t n);  // FatalError 2 past maxSym
-void PadLeft(Translator& t, LongString& s, uint16_t n);   // FatalError 2 past maxSym
-// Leading blanks, the text (line break codes as line breaks), trailing
-// blanks and a line end on the console.
-void ShowText(Translator& t, const LongString& s, uint16_t leading, uint16_t trailing);
+void PadRight(Translator& t, LongString& s, uint16_t n);  // FatalCode::CommentTooLong past maxSym
+void PadLeft(Translator& t, LongString& s, uint16_t n);   // FatalCode::CommentTooLong past maxSym
+// Writes s as a comment (or consecutive comments) from startColumn, in
+// segments that end at column 511 at the latest; a line end after each
+// segment when lineBreak. The column is startColumn again afterwards.
 void WriteComment(Translator& t, const LongString& s, int32_t startColumn, bool lineBreak);

@@ -166,15 +166,16 @@ void EmitControl(Translator& t, uint8_t b) {
 }
 
 void AppendCommentChar(Translator& t, LongString& text, uint8_t c) {
-  if (text.length >= maxSym) FatalError(t, 2);
+  if (text.length >= maxSym) FatalError(t, FatalCode::CommentTooLong);
   if (c == 13) c = kCrCode;
   else if (c == 10) c = kLfCode;
   text.ch[++text.length] = c;
 }
 
-void NextComment(Translator& t, LongString& text) {
+int32_t NextComment(Translator& t, LongString& text) {
   platform::InFile& src = t.sourceFile;
   text.length = 0;
+  int32_t column = t.outputColumn;
   bool found = false;
   bool literal = false;  // a string literal: copied up to its closing quote
   while (!found && !platform::at_end(src)) {
@@ -205,10 +206,10 @@ void NextComment(Translator& t, LongString& text) {
 
     // A comment begins; its opening delimiter is not written.
     found = true;
-    t.commentColumn = t.outputColumn;
+    column = t.outputColumn;
     if (!CollectComment(t, text, kind)) {
       CopyUnclosedComment(t, text, kind);
-      return;
+      return column;
     }
     if (text.length > 0 && text.ch[1] == '$') {
       // A compiler directive: copied, always between braces.
@@ -219,4 +220,5 @@ void NextComment(Translator& t, LongString& text) {
       text.length = 0;
     }
   }
+  return column;
 }

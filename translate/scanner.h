@@ -9,14 +9,17 @@
 #include "translate/translator.h"
 
 // Copies program text to the destination until an ordinary comment has been
-// read (its text in `text`) or the source has ended (`text` empty).
+// read (its text in `text`) or the source has ended (`text` empty). Returns
+// the destination column where the comment's opening delimiter stood.
 //
 // A source that ends inside a string literal has had every byte copied. A
 // source that ends inside a comment (also right after a "*" of a "(*"
 // comment) gets that comment copied as it stood: its opening delimiter and
 // every byte read, with no closing delimiter added and nothing translated;
 // `text` is then empty.
-void NextComment(Translator& t, LongString& text);
+int32_t NextComment(Translator& t, LongString& text);
+// Appends c to text, CR and LF as kCrCode and kLfCode; FatalCode::CommentTooLong
+// past maxSym.
 void AppendCommentChar(Translator& t, LongString& text, uint8_t c);
 
 // The slow path of EmitChar: the bytes 0 to 13.

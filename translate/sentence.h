@@ -1,18 +1,15 @@
+// Sentence translation: one piece of a comment into its translation, pass
+// by pass, through the whole-text lookup or the longest leading run of known
+// words; the entry dialogue when no run is known.
 #pragma once
 
-#include <array>
-#include <cstdint>
-
+#include "translate/long_string.h"
+#include "translate/piece.h"
 #include "translate/translator.h"
 
-// wordEnds[0] is the number of words n; wordEnds[1..n] the position of each
-// word's last character.
-using WordEnds = std::array<uint16_t, maxWord + 1>;
-
-void TranslateSentence(Translator& t, const LongString& text);
-void SplitWords(Translator& t, const LongString& text, WordEnds& wordEnds);
+// The translation of piece.text (the side-2 phrases of the runs found, end
+// to end). A piece that needs an entry the dictionary lacks goes through the
+// dialogue, which adds it, and is then translated again from its start.
+LongString TranslateSentence(Translator& t, const Piece& piece);
+// Appends source to dest; FatalCode::CommentTooLong past maxSym.
 void AppendText(Translator& t, LongString& dest, const LongString& source);
-void ShowProgress(Translator& t, uint16_t count);
-// The separators that end words besides the word classes: the blank and the
-// codes 0, 1, 9, 10 and 13.
-bool IsSeparatorChar(uint8_t c);

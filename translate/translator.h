@@ -1,5 +1,6 @@
 // The state of one run of translate, in one place so that every step can be
-// driven and inspected by the tests.
+// driven and inspected by the tests. It holds only what lives for the whole
+// run: a comment and its pieces travel as values (piece.h).
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,6 @@
 
 #include "platform/bytefile.h"
 #include "platform/console.h"
-#include "translate/long_string.h"
 #include "translate/phrase_table.h"
 
 struct Translator {
@@ -25,16 +25,12 @@ struct Translator {
   platform::InFile sourceFile;
   platform::OutFile destFile;
 
-  // The comment loop.
-  LongString commentText;
-  LongString commentRest;
-  LongString translatedText;
-  int32_t outputColumn = 1;   // column of the next byte written to destFile
-  int32_t commentColumn = 1;  // column of the current comment's opening delimiter
-  uint16_t leadingBlanks = 0;
-  uint16_t trailingBlanks = 0;
-  bool lineBreakAfter = false;
-  bool lineBreakIsLf = false;  // the break after the piece was a lone LF code
+  // The destination as written so far.
+  int32_t outputColumn = 1;  // column of the next byte written to destFile
+  // The line end written inside a rewritten comment (after a piece, at a
+  // wrap): that of the last line break met in a comment, at first that of
+  // the source's first line. True for LF alone, false for CR LF.
+  bool lineEndIsLf = false;
 
   // The dictionary.
   PhraseTable table;

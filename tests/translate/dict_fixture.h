@@ -68,9 +68,12 @@ struct DictFixture : ::testing::Test {
   void SetUp() override { Fresh(); }
   void TearDown() override { ReleasePhraseTable(t.table); }
 
-  void Add(std::string_view one, std::string_view two) {
-    AddPhrase(t, make_long_string(one), make_long_string(two));
+  void Add(std::string_view one, std::string_view two) { ASSERT_TRUE(TryAdd(one, two)) << one; }
+  // AddPhrase as it is: false when a pool is full.
+  bool TryAdd(std::string_view one, std::string_view two) {
+    return AddPhrase(t.table, make_long_string(one), make_long_string(two));
   }
+  void AddBuiltins() { ASSERT_TRUE(AddBuiltinEntries(t.table)); }
   // The entries of a bucket from the head (newest first), through GetEntry.
   std::vector<Pair> Bucket(uint16_t bucket) {
     std::vector<Pair> out;

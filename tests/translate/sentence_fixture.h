@@ -24,12 +24,12 @@ struct SentenceFixture : ::testing::Test {
     platform::console_open(t.con, {.detect = false, .mode = platform::ConsoleMode::Memory,
                                    .input = std::move(input)});
     InitPhraseTable(t.table);
-    AddBuiltinEntries(t);
+    ASSERT_TRUE(AddBuiltinEntries(t.table));
   }
   void TearDown() override { ReleasePhraseTable(t.table); }
 
   void Add(std::string_view from, std::string_view to) {
-    AddPhrase(t, make_long_string(from), make_long_string(to));
+    ASSERT_TRUE(AddPhrase(t.table, make_long_string(from), make_long_string(to)));
   }
   // The translation that the dictionary holds for from, or "<none>".
   std::string Lookup(std::string_view from) {

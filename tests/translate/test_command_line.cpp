@@ -228,7 +228,7 @@ TEST_F(CommandLineTest, ErrorScreensOfEveryCode) {
     SCOPED_TRACE(code);
     platform::con_writeln(t.con, "something before");
     try {
-      FatalError(t, code);
+      FatalError(t, static_cast<FatalCode>(code));
     } catch (const platform::ProgramExit& e) {
       EXPECT_EQ(e.code, 1);
     }

@@ -11,14 +11,21 @@
 
 namespace {
 
+// A piece as the piece loop builds it: trimmed, with its blanks counted.
+::Piece MakePiece(std::string_view text, uint16_t leading = 0, uint16_t trailing = 0) {
+  ::Piece piece;
+  set_text(piece.text, text);
+  piece.leadingBlanks = leading;
+  piece.trailingBlanks = trailing;
+  return piece;
+}
+
 struct DialogueTest : SentenceFixture {
-  // A piece as the piece loop leaves it: trimmed, with its blanks counted.
+  ::Piece piece;
   void Piece(std::string_view text, uint16_t leading = 0, uint16_t trailing = 0) {
-    set_text(t.commentText, text);
-    t.leadingBlanks = leading;
-    t.trailingBlanks = trailing;
+    piece = MakePiece(text, leading, trailing);
   }
-  void Ask(std::string_view shown) { AskForEntry(t, make_long_string(shown)); }
+  void Ask(std::string_view shown) { AskForEntry(t, piece, make_long_string(shown)); }
   // Asks and expects the end of input to stop the program.
   void AskUntilInputEnds(std::string_view shown) {
     EXPECT_EQ(ExitCodeOf([&] { Ask(shown); }), platform::kEndOfInputExit);
@@ -172,8 +179,7 @@ TEST_F(DialogueTest, AnswersMakeFromAndTo) {
     platform::console_open(fresh.con, {.detect = false, .mode = platform::ConsoleMode::Memory,
                                        .input = c.input});
     InitPhraseTable(fresh.table);
-    set_text(fresh.commentText, "Guten Tag");
-    AskForEntry(fresh, make_long_string("Tag"));
+    AskForEntry(fresh, MakePiece("Guten Tag"), make_long_string("Tag"));
     const PhraseEntry* e = FindPhrase(fresh.table, make_long_string(c.from));
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(EntryPhrase(fresh.table, e->ref, 2).view(), c.to);
@@ -189,8 +195,7 @@ TEST_F(DialogueTest, YesKeysConfirm) {
     platform::console_open(fresh.con, {.detect = false, .mode = platform::ConsoleMode::Memory,
                                        .input = std::string("~\n\n") + key + "\n"});
     InitPhraseTable(fresh.table);
-    set_text(fresh.commentText, "Tag");
-    AskForEntry(fresh, make_long_string("Tag"));
+    AskForEntry(fresh, MakePiece("Tag"), make_long_string("Tag"));
     EXPECT_NE(FindPhrase(fresh.table, make_long_string("Tag")), nullptr);
     EXPECT_EQ(fresh.con.input_pos, fresh.con.input.size());
     ReleasePhraseTable(fresh.table);

@@ -318,7 +318,7 @@ TEST_F(DictFileTest, PhraseTooLongStopsWithError2) {
 
 TEST_F(DictFileTest, BuiltinsAfterAFileThatMapsTheComma) {
   ReadFrom("D,\r\nE;\r\n");
-  AddBuiltinEntries(t);
+  AddBuiltins();
   EXPECT_EQ(Lookup(","), ";");
   EXPECT_EQ(BucketLength(t.table, 527), 52);
 }
@@ -418,14 +418,14 @@ TEST_F(DictFileTest, DirectionTwoSavesTheDLineFirst) {
 
 TEST_F(DictFileTest, BuiltinsAreSavedAndTheBlankOnesReadBackEmpty) {
   ReadFrom("DHaus\r\nEhouse\r\n");
-  AddBuiltinEntries(t);
+  AddBuiltins();
   const std::string saved = Saved();
   EXPECT_NE(saved.find("D" + std::string(30, ' ') + "\r\nE" + std::string(30, ' ') + "\r\n"), std::string::npos);
   EXPECT_NE(saved.find("D\b\r\nE\b\r\n"), std::string::npos);
   Fresh();
   ReadFrom(saved);
   EXPECT_EQ(BucketLength(t.table, 527), 22);  // the blank runs are dropped
-  AddBuiltinEntries(t);
+  AddBuiltins();
   EXPECT_EQ(BucketLength(t.table, 527), 52);
   EXPECT_EQ(Lookup("Haus"), "house");
 }
@@ -533,7 +533,7 @@ TEST_F(DictFileTest, SaveQuestion) {
 TEST_F(DictFileTest, UnchangedDictionaryAsksNothing) {
   Fresh("y\n");
   ReadFrom("DHaus\r\nEhouse\r\n");
-  AddBuiltinEntries(t);
+  AddBuiltins();
   platform::con_clear(t.con);
   FinishRun(t);
   for (int line = 1; line <= 25; ++line) EXPECT_EQ(Row(line), "") << line;

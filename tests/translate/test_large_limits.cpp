@@ -7,6 +7,7 @@
 
 #include "sentence_fixture.h"
 #include "translate/sentence.h"
+#include "translate/words.h"
 
 namespace {
 
@@ -27,10 +28,9 @@ TEST_F(LargeLimitsTest, APieceOf600WordsWithLongWordsIsTranslated) {
     expected += n == 150 ? "long" : "v";
     expected += n == 299 ? "." : " ";
   }
-  set_text(t.commentText, piece);
-  t.translatedText.length = 0;
-  TranslateSentence(t, t.commentText);
-  EXPECT_EQ(t.translatedText.view(), expected);
+  Piece p;
+  set_text(p.text, piece);
+  EXPECT_EQ(TranslateSentence(t, p).view(), expected);
   EXPECT_TRUE(InputUsedUp());
 }
 
@@ -38,11 +38,8 @@ TEST_F(LargeLimitsTest, TheRaisedLimitsStillHold) {
   Start();
   std::string many;
   for (int n = 0; n <= maxWord; ++n) many += n % 2 ? "." : "w";
-  EXPECT_EQ(ExitCodeOf([&] {
-              WordEnds ends;
-              SplitWords(t, make_long_string(many), ends);
-            }),
-            1);
+  WordEnds ends;
+  EXPECT_FALSE(SplitWords(make_long_string(many), ends));
 }
 
 }  // namespace

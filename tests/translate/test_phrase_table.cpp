@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "dict_fixture.h"
+#include "translate/dialogue.h"
+#include "translate/dictionary_file.h"
 #include "translate/phrase_table.h"
 
 namespace {
@@ -12,6 +14,8 @@ namespace {
 using dict_test::DictFixture;
 using dict_test::Pair;
 
+// The bucket of (37 * last + 157 * first) mod 2001 for the defaults
+// first "Z" (90) and last "A" (65): (2405 + 14130) mod 2001 = 527.
 constexpr uint16_t kBlankBucket = 527;
 const std::string kPoolFullMessage = "*** Error: Internal dictionary table to small, increase maxSize";
 
@@ -34,11 +38,11 @@ TEST(HashPhrase, WorkedValues) {
       {std::string(30, ' '), kBlankBucket},
       {std::string(2000, ' '), kBlankBucket},
       {".,;!?", kBlankBucket},     // no word character after position 1
-      {"Ab", (37 * 'b' + 157 * 'b') % 2001},
-      {"a--", (37 * 'A' + 157 * 'Z') % 2001},
-      {"xa.b!", (37 * 'b' + 157 * 'a') % 2001},  // scans skip punctuation
-      {"1_", (37 * '_' + 157 * '_') % 2001},
-      {"z\x81\x84\x8E\x94\x99\x9A", (37 * 0x9A + 157 * 0x81) % 2001},  // ü ... Ü
+      {"Ab", 1003},     // b (98) first and last: 194 * 98 = 19012, minus 9 * 2001
+      {"a--", kBlankBucket},
+      {"xa.b!", 846},   // scans skip punctuation: first a (97), last b (98)
+      {"1_", 421},      // _ (95) first and last
+      {"z\x81\x84\x8E\x94\x99\x9A", 1939},  // ü (129) first ... Ü (154) last
       {"y\x80\x82", kBlankBucket},  // other codes above 127 do not count
   };
   for (const auto& c : cases) {
@@ -50,7 +54,7 @@ TEST(HashPhrase, LongPhraseHashesLikeAnyOther) {
   std::string text(2000, '-');
   text[1] = 'q';
   text[1998] = 'r';
-  EXPECT_EQ(HashPhrase(make_long_string(text)), (37 * 'r' + 157 * 'q') % 2001);
+  EXPECT_EQ(HashPhrase(make_long_string(text)), 1949);  // first q (113), last r (114)
 }
 
 TEST(HashPhrase, OnlyTheFirstCharacterDiffersSameBucket) {
@@ -138,7 +142,7 @@ TEST_F(DictFixture, FindPhraseAgreesWithTheWalkByNumber) {
   // Long phrases alike at both ends, differing only in the middle.
   for (char c = 'a'; c <= 'j'; ++c) phrases.push_back("Anfang und " + std::string(1, c) + " und Ende");
   for (size_t i = 0; i < phrases.size(); i += 2) Add(phrases[i], phrases[i] + "!");
-  AddBuiltinEntries(t);
+  AddBuiltins();
   for (const auto& p : phrases) {
     const LongString text = make_long_string(p);
     const uint16_t bucket = HashPhrase(text);
@@ -190,13 +194,13 @@ TEST_F(DictFixture, FindPhraseAgreesWithTheWalkOnRandomPhrases) {
   // Every other phrase goes in (a repeated one keeps its first translation);
   // then every phrase, in or not, is looked up both ways.
   for (size_t i = 0; i < phrases.size(); i += 2) Add(phrases[i], "#" + std::to_string(i));
-  AddBuiltinEntries(t);
+  AddBuiltins();
   ASSERT_GT(t.table.entries.size(), 1000u);
   for (const std::string& p : phrases) EXPECT_EQ(Lookup(p), LookupByWalk(t.table, p)) << p;
 }
 
 TEST_F(DictFixture, BuiltinEntriesInTheirOrder) {
-  AddBuiltinEntries(t);
+  AddBuiltins();
   std::vector<Pair> expected;
   for (int n = 30; n >= 1; --n) expected.emplace_back(std::string(n, ' '), std::string(n, ' '));
   for (const char* s : {")", "(", "]", "["}) expected.emplace_back(s, s);
@@ -208,7 +212,7 @@ TEST_F(DictFixture, BuiltinEntriesInTheirOrder) {
 }
 
 TEST_F(DictFixture, UserEntriesStandBeforeTheBuiltins) {
-  AddBuiltinEntries(t);
+  AddBuiltins();
   Add("+", "plus");
   Add("-", "minus");
   const std::vector<Pair> bucket = Bucket(kBlankBucket);
@@ -221,7 +225,7 @@ TEST_F(DictFixture, UserEntriesStandBeforeTheBuiltins) {
 TEST_F(DictFixture, DictionaryEntryWinsOverTheBuiltin) {
   Add(",", ";");
   Add("  ", "__");
-  AddBuiltinEntries(t);
+  AddBuiltins();
   EXPECT_EQ(Lookup(","), ";");
   EXPECT_EQ(Lookup("  "), "__");
   EXPECT_EQ(BucketLength(t.table, kBlankBucket), 52);
@@ -232,8 +236,8 @@ TEST_F(DictFixture, DictionaryEntryWinsOverTheBuiltin) {
 }
 
 // Pool 1 or pool 2 at 59998 characters takes a pair whose phrase on that
-// side has 2 characters; the next new pair stops with FatalError 1 and
-// leaves both pools as they were. A phrase already present is still ignored.
+// side has 2 characters; the next new pair is refused and leaves both pools
+// as they were. A phrase already present is still quietly ignored.
 TEST_F(DictFixture, PoolLimit) {
   for (int side : {1, 2}) {
     SCOPED_TRACE(side);
@@ -261,17 +265,41 @@ TEST_F(DictFixture, PoolLimit) {
     const uint16_t used1 = t.table.pool1.count;
     const uint16_t used2 = t.table.pool2.count;
     const size_t entries = t.table.entries.size();
-    EXPECT_EQ(ExitCodeOf([&] { Add("zr", "n"); }), 1);
-    EXPECT_EQ(Row(1), kPoolFullMessage);
+    EXPECT_FALSE(TryAdd("zr", "n"));
     EXPECT_EQ(t.table.pool1.count, used1);
     EXPECT_EQ(t.table.pool2.count, used2);
     EXPECT_EQ(t.table.entries.size(), entries);
     EXPECT_EQ(Lookup("zr"), "<none>");
 
     // Already present: quietly ignored although the pool is full.
-    EXPECT_EQ(ExitCodeOf([&] { Add("zq", "other"); }), -1);
+    EXPECT_TRUE(TryAdd("zq", "other"));
     EXPECT_EQ(Lookup("zq"), "ok");
+    // The builtins need room too.
+    EXPECT_FALSE(AddBuiltinEntries(t.table));
   }
+}
+
+// A full pool stops the run with the error screen wherever a pair is added:
+// reading the dictionary and the entry dialogue.
+TEST_F(DictFixture, AFullPoolStopsTheRunWithItsMessage) {
+  std::string file;
+  for (int k = 0; k < 31; ++k) file += "D" + std::string(1999, 'a' + k % 26) + std::to_string(k / 26) + "\r\nEx\r\n";
+  const std::string name = dir / "full.dic";
+  dict_test::WriteFile(name, file);
+  t.dictName = name;
+  EXPECT_EQ(ExitCodeOf([&] { ReadDictionary(t); }), 1);
+  EXPECT_EQ(Row(1), kPoolFullMessage);
+  EXPECT_EQ(t.table.entries.size(), 30u);
+
+  Fresh("Neu\n\ny\n");
+  for (size_t n = 0; t.table.pool1.count + 2000 <= maxSize; ++n) {
+    Add(std::string(1999, static_cast<char>('a' + n % 26)) + static_cast<char>('A' + n / 26), "x");
+  }
+  ASSERT_EQ(t.table.pool1.count, maxSize);
+  Piece piece;
+  set_text(piece.text, "Neu");
+  EXPECT_EQ(ExitCodeOf([&] { AskForEntry(t, piece, piece.text); }), 1);
+  EXPECT_EQ(Row(1), kPoolFullMessage);
 }
 
 TEST_F(DictFixture, StorePairStopsBeforeStoringAnything) {
@@ -280,7 +308,10 @@ TEST_F(DictFixture, StorePairStopsBeforeStoringAnything) {
     Add(std::string(1999, 'q') + static_cast<char>('A' + t.table.entries.size()), "a");
   }
   const uint16_t used2 = t.table.pool2.count;
-  EXPECT_EQ(ExitCodeOf([&] { StorePair(t, make_long_string(std::string(2000, 'z')), make_long_string("b")); }), 1);
+  const uint16_t used1 = t.table.pool1.count;
+  PairRef ref;
+  EXPECT_FALSE(StorePair(t.table, make_long_string(std::string(2000, 'z')), make_long_string("b"), ref));
+  EXPECT_EQ(t.table.pool1.count, used1);
   EXPECT_EQ(t.table.pool2.count, used2);
 }
 

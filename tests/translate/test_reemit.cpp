@@ -3,6 +3,7 @@
 #include <string>
 
 #include "scanner_fixture.h"
+#include "translate/console_text.h"
 #include "translate/reemit.h"
 #include "translate/scanner.h"
 
@@ -12,18 +13,16 @@ struct ReemitTest : FileFixture {
   void SetUp() override {
     FileFixture::SetUp();
     InitPhraseTable(t.table);
-    AddBuiltinEntries(t);
+    ASSERT_TRUE(AddBuiltinEntries(t.table));
     OpenWith("");
   }
   void Add(const std::string& from, const std::string& to) {
-    AddPhrase(t, make_long_string(from), make_long_string(to));
+    ASSERT_TRUE(AddPhrase(t.table, make_long_string(from), make_long_string(to)));
   }
   // The piece loop on one comment text, written from column `column`.
   std::string Pieces(const std::string& comment, int column = 1) {
-    set_text(t.commentRest, comment);
-    t.commentColumn = column;
     t.outputColumn = column;
-    TranslatePieces(t);
+    TranslatePieces(t, make_long_string(comment), column);
     return Dest();
   }
   std::string Written(const std::string& text, int column, bool lineBreak) {
@@ -67,8 +66,8 @@ TEST_F(ReemitTest, PaddingAndItsLimit) {
 }
 
 TEST_F(ReemitTest, ShowTextTurnsCodesIntoLineBreaks) {
-  ShowText(t, make_long_string(std::string("ab\0\1cd", 6)), 2, 1);
-  ShowText(t, make_long_string("\x1b[2J\x84"), 0, 0);  // glyphs, never controls
+  ShowText(t.con, make_long_string(std::string("ab\0\1cd", 6)), 2, 1);
+  ShowText(t.con, make_long_string("\x1b[2J\x84"), 0, 0);  // glyphs, never controls
   EXPECT_EQ(Row(1), "  ab");
   EXPECT_EQ(Row(2), "cd");
   EXPECT_EQ(Row(3), "\x1b[2J\x84");
@@ -158,7 +157,7 @@ TEST_F(ReemitTest, CommentFarRightStartsWithAnEmptySegment) {
 }
 
 TEST_F(ReemitTest, WrappedSegmentInAnLfSourceEndsWithLfAlone) {
-  t.lineBreakIsLf = true;
+  t.lineEndIsLf = true;
   const std::string out = Written(std::string(520, 'q'), 1, true);
   EXPECT_EQ(out, "{" + std::string(509, 'q') + "}\n\n{" + std::string(11, 'q') + "}\n");
 }
@@ -190,7 +189,6 @@ TEST_F(ReemitTest, PieceLoopCases) {
     platform::close(t.destFile);
     OpenWith("");
     EXPECT_EQ(Pieces(c.comment, c.column), c.want);
-    EXPECT_EQ(t.commentRest.length, 0);
     EXPECT_EQ(t.outputColumn, c.column);
   }
 }

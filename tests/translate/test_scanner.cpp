@@ -16,7 +16,7 @@ struct ScanCase {
   std::string source;
   std::string dest;                   // what the destination gets
   std::vector<std::string> comments;  // texts returned, in order
-  std::vector<int> columns;           // commentColumn of each
+  std::vector<int> columns;           // the column NextComment gives for each
 };
 
 // Runs the comment loop with nothing written for the comments; records the
@@ -24,10 +24,10 @@ struct ScanCase {
 void Scan(Translator& t, std::vector<std::string>& comments, std::vector<int>& columns) {
   LongString text;
   while (!platform::at_end(t.sourceFile)) {
-    NextComment(t, text);
+    const int column = NextComment(t, text);
     if (text.length > 0) {
       comments.push_back(Text(text));
-      columns.push_back(t.commentColumn);
+      columns.push_back(column);
     }
   }
 }
@@ -118,13 +118,11 @@ TEST_F(ScannerTest, BytesThatNeedALookAtTheBufferBoundary) {
 TEST_F(ScannerTest, EmptyCommentsAreOrdinaryComments) {
   OpenWith("a{}b(**)c");
   LongString text = make_long_string("old");
-  NextComment(t, text);
+  EXPECT_EQ(NextComment(t, text), 2);
   EXPECT_EQ(text.length, 0);
-  EXPECT_EQ(t.commentColumn, 2);
   EXPECT_EQ(Dest(), "a");
-  NextComment(t, text);
+  EXPECT_EQ(NextComment(t, text), 3);
   EXPECT_EQ(text.length, 0);
-  EXPECT_EQ(t.commentColumn, 3);
   EXPECT_EQ(Dest(), "ab");
   NextComment(t, text);
   EXPECT_EQ(Dest(), "abc");
@@ -200,9 +198,8 @@ TEST_F(ScannerTest, LongTextIsCopiedAsByteByByte) {
     platform::close(t.destFile);
     OpenWith(text + "{end}");
     LongString comment;
-    NextComment(t, comment);
+    EXPECT_EQ(NextComment(t, comment), column);
     EXPECT_EQ(Text(comment), "end");
-    EXPECT_EQ(t.commentColumn, column);
     EXPECT_TRUE(Dest() == want) << "destination differs";
   }
 }

@@ -6,24 +6,25 @@
 #include <vector>
 
 #include "sentence_fixture.h"
+#include "translate/console_text.h"
 #include "translate/sentence.h"
+#include "translate/words.h"
 
 namespace {
 
 using SentenceTest = SentenceFixture;
 
-std::vector<int> Split(Translator& t, std::string_view text) {
+std::vector<int> Split(std::string_view text) {
   WordEnds ends;
-  SplitWords(t, make_long_string(text), ends);
+  if (!SplitWords(make_long_string(text), ends)) return {-1};
   return std::vector<int>(ends.begin() + 1, ends.begin() + 1 + ends[0]);
 }
 
-// Translates piece as the piece loop does: commentText is the argument.
+// Translates piece as the piece loop does: a trimmed piece without blanks.
 std::string Translate(Translator& t, std::string_view piece) {
-  set_text(t.commentText, piece);
-  t.translatedText.length = 0;
-  TranslateSentence(t, t.commentText);
-  return std::string(t.translatedText.view());
+  Piece p;
+  set_text(p.text, piece);
+  return std::string(TranslateSentence(t, p).view());
 }
 
 const char* const kWordMessage =
@@ -53,39 +54,37 @@ TEST_F(SentenceTest, SplitWordsTakesTheLongestRunOfOneClass) {
       {"x=1;", {1, 2, 3, 4}},
       {"", {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(Split(t, c.text), c.ends) << "text: " << c.text;
+  for (const auto& c : cases) EXPECT_EQ(Split(c.text), c.ends) << "text: " << c.text;
 }
 
-TEST_F(SentenceTest, SplitWordsAcceptsTheLimitsExactly) {
-  Start();
+TEST(SplitWords, AcceptsTheLimitsExactly) {
   // maxWord words: "a a a ... a" has 2*k-1 words for k letters.
   std::string text;
   for (int n = 0; n < maxWord; ++n) text += n % 2 == 0 ? "a" : " ";
-  EXPECT_EQ(Split(t, text).size(), static_cast<size_t>(maxWord));
+  EXPECT_EQ(Split(text).size(), static_cast<size_t>(maxWord));
   // A word of maxChar - 1 characters.
-  EXPECT_EQ(Split(t, std::string(maxChar - 1, 'w')), std::vector<int>{maxChar - 1});
+  EXPECT_EQ(Split(std::string(maxChar - 1, 'w')), std::vector<int>{maxChar - 1});
   std::string dots(maxChar + 1, '.');
   dots.front() = dots.back() = 'x';
-  EXPECT_EQ(Split(t, dots),
+  EXPECT_EQ(Split(dots),
             (std::vector<int>{1, maxChar, maxChar + 1}));
 }
 
-TEST_F(SentenceTest, SplitWordsStopsAtTooManyWords) {
-  Start();
-  std::string text;
-  for (int n = 0; n <= maxWord; ++n) text += n % 2 == 0 ? "a" : ".";
-  EXPECT_EQ(ExitCodeOf([&] { Split(t, text); }), 1);
-  EXPECT_EQ(Row(1), kWordMessage);
+TEST(SplitWords, RefusesTooManyWordsAndTooLongAWordOfAnyClass) {
+  std::string many;
+  for (int n = 0; n <= maxWord; ++n) many += n % 2 == 0 ? "a" : ".";
+  EXPECT_EQ(Split(many), std::vector<int>{-1});
+  for (char c : {'w', ' ', '\t', '-'}) {
+    EXPECT_EQ(Split(std::string(maxChar, c).insert(0, 1, 'a')), std::vector<int>{-1}) << "class of " << c;
+  }
 }
 
-TEST_F(SentenceTest, SplitWordsStopsAtTooLongAWordOfAnyClass) {
-  for (char c : {'w', ' ', '\t', '-'}) {
-    SCOPED_TRACE(std::string("class of ") + c);
-    Translator fresh;
-    platform::console_open(fresh.con, {.detect = false, .mode = platform::ConsoleMode::Memory, .input = {}});
-    EXPECT_EQ(ExitCodeOf([&] { Split(fresh, std::string(maxChar, c).insert(0, 1, 'a')); }), 1);
-    EXPECT_EQ(platform::screen_row(fresh.con.screen, 1), kWordMessage);
-  }
+// A piece the word split refuses stops the run with the error screen.
+TEST_F(SentenceTest, APieceTooBigToSplitStopsWithTheWordsMessage) {
+  Start();
+  Add("Haus", "house");
+  EXPECT_EQ(ExitCodeOf([&] { Translate(t, "Haus " + std::string(maxChar, 'w')); }), 1);
+  EXPECT_EQ(Row(1), kWordMessage);
 }
 
 // ---------------------------------------------------------------- AppendText
@@ -119,17 +118,17 @@ TEST_F(SentenceTest, AppendTextFillsToMaxSymAndStopsBeyond) {
 TEST_F(SentenceTest, ShowProgressIsRightAlignedAndLeavesTheCursor) {
   Start();
   platform::con_goto(t.con, 1, 3);
-  ShowProgress(t, 345);
+  ShowProgress(t.con, 345);
   EXPECT_EQ(Row(3), "  345");
   EXPECT_EQ(platform::con_col(t.con), 1);
   EXPECT_EQ(platform::con_line(t.con), 3);
   // The next output writes over it.
-  ShowProgress(t, 7);
+  ShowProgress(t.con, 7);
   EXPECT_EQ(Row(3), "    7");
   platform::con_writeln(t.con, "OLD | ALT: x");
   EXPECT_EQ(Row(3), "OLD | ALT: x");
   platform::con_goto(t.con, 10, 5);
-  ShowProgress(t, 65535);
+  ShowProgress(t.con, 65535);
   EXPECT_EQ(Row(5), "         65535");
   EXPECT_EQ(platform::con_col(t.con), 10);
 }

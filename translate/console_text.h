@@ -1,0 +1,36 @@
+// The translator's texts on the console: comment texts with their line
+// break codes, the progress number, file names, the rule between the
+// English and the German half of a screen, and the yes/no questions.
+// Everything here goes through the console (platform/console.h), in code
+// page 437.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+#include "translate/long_string.h"
+
+// Leading blanks, the text (line break codes as line breaks), trailing
+// blanks and a line end.
+void ShowText(platform::Console& con, const LongString& s, uint16_t leading, uint16_t trailing);
+// ShowText in high intensity, then an empty line.
+void ShowBright(platform::Console& con, const LongString& s, uint16_t leading, uint16_t trailing);
+// count right-aligned in 5 columns at the cursor, which stays where it was;
+// left out of the transcript.
+void ShowProgress(platform::Console& con, uint16_t count);
+// A file name from the command line (the locale's character set) as the
+// console shows it: code page 437, "?" where there is none.
+std::string NameForConsole(const platform::Console& con, const std::string& name);
+// A line of 79 "─" and a line end.
+void WriteRule(platform::Console& con);
+
+// How a yes/no question reads its answer. Y and J (either case) mean yes,
+// N no; any other key asks again.
+struct YesNoStyle {
+  std::string_view prompt = {};  // written before every key read (may be empty)
+  bool enterIsYes = false;  // Enter means yes too
+  bool echo = false;        // each key shown in high intensity, then a line end
+};
+bool AskYesNo(platform::Console& con, const YesNoStyle& style);

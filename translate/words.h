@@ -1,0 +1,22 @@
+// The word split of sentence translation: a text cut into maximal runs of
+// one character class. The classes are the word characters (word_chars.h),
+// the blank, the other separators (codes 0, 1, 9, 10 and 13) and everything
+// else.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "translate/long_string.h"
+
+// wordEnds[0] is the number of words n; wordEnds[1..n] the position of each
+// word's last character.
+using WordEnds = std::array<uint16_t, maxWord + 1>;
+
+// Splits text into words. False (wordEnds then undefined) when text holds
+// more than maxWord words or a word of maxChar characters or more.
+[[nodiscard]] bool SplitWords(const LongString& text, WordEnds& wordEnds);
+
+// The separators that end words besides the word classes: the blank and the
+// codes 0, 1, 9, 10 and 13.
+bool IsSeparatorChar(uint8_t c);
