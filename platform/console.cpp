@@ -23,7 +23,7 @@ bool stream_on(const Console& con) { return con.mode == ConsoleMode::Terminal &&
 
 [[noreturn]] void end_of_input(Console& con) {
   con_flush(con);
-  throw ProgramExit{kEndOfInputExit, end_of_input_message(con.charset)};
+  throw end_of_input_exit(con);
 }
 
 // Batch input: the next line without its line end, or false at the end.
@@ -95,13 +95,6 @@ std::string edit_line(Console& con) {
 
 }  // namespace
 
-std::string end_of_input_message(Charset cs) {
-  return cp437_to_message(
-      "*** End of input: translation stopped, dictionary left unchanged.\n"
-      "*** Ende der Eingabe: \x9A" "bersetzung abgebrochen, W\x94rterbuch unver\x84ndert.",
-      cs);
-}
-
 void console_open(Console& con, const ConsoleOptions& options) {
   con.in_fd = options.in_fd;
   con.out_fd = options.out_fd;
@@ -126,6 +119,7 @@ void console_open(Console& con, const ConsoleOptions& options) {
   con.transcript = {};
   con.term = {};
   con.last_draw_ns = 0;
+  con.end_of_input = options.end_of_input;
   screen_reset(con.screen, Screen::max_height);
   if (con.mode == ConsoleMode::Terminal) terminal_open(con);
   keyboard_open(con);

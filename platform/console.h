@@ -22,7 +22,8 @@
 // is a terminal; otherwise each answer is one line of input (batch). Lines
 // from a file or pipe are in the locale's character set and are turned into
 // code page 437; ConsoleOptions::input (Memory mode) is code page 437 as it
-// stands. At the end of input both reads throw ProgramExit (exit.h).
+// stands. At the end of input both reads throw ProgramExit (exit.h) with
+// the message in ConsoleOptions::end_of_input.
 #pragma once
 
 #include <cstdint>
@@ -30,16 +31,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/console_state.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
 
 namespace platform {
-
-enum class ConsoleMode {
-  Memory,      // model only; input from ConsoleOptions::input, one answer per line
-  Terminal,    // model drawn with ECMA-48 sequences; keys read in raw mode
-  Transcript,  // plain text line by line; input read by lines
-};
 
 struct ConsoleOptions {
   // Detect picks Terminal or Transcript from the file descriptors, TERM
@@ -49,9 +45,10 @@ struct ConsoleOptions {
   int in_fd = 0;
   int out_fd = 1;
   std::string input{};  // Memory mode: the answers, one per line, code page 437
+  // The message that ends the program at the end of input (code page 437,
+  // lines separated by "\n"); the program's own text.
+  std::string end_of_input{};
 };
-
-struct Console;
 
 // Opens the console: sets the mode, the screen height and, on a terminal,
 // the handlers that restore the terminal on every way out.
@@ -92,54 +89,5 @@ void con_discard_keys(Console& con);
 // A typed line with echo through the model, ended by Enter, which moves the
 // cursor to the next line. Only the first 255 characters count. Code page 437.
 std::string con_read_line(Console& con);
-
-// At the end of input both reads throw platform::ProgramExit (exit.h) with
-// the exit code kEndOfInputExit and a bilingual message.
-inline constexpr int kEndOfInputExit = 4;
-inline constexpr size_t kMaxLineLength = 255;
-
-// The transcript's current line (Transcript mode).
-struct TranscriptLine {
-  std::string text;  // code page 437, as far as written
-  size_t pos = 0;    // where the next character goes
-  size_t sent = 0;   // characters of text already written out
-};
-
-// What the terminal shows (Terminal mode); see terminal.h.
-struct TerminalState {
-  bool screen_mode = false;  // after the first clear: the model is drawn
-  bool full_redraw = true;   // the terminal's contents are unknown
-  Screen shown;              // what is on the terminal in screen mode
-  bool bold = false;         // the terminal's attribute in stream mode
-  bool bell = false;         // a bell waits for the next drawing
-  int rows = 25;
-  int cols = 80;
-  bool restored = false;     // console_close has run
-  bool raw = false;          // the keyboard is in raw mode (RawKeyboard)
-};
-
-// The console's state. Only the functions above touch it; tests read `screen`.
-struct Console {
-  ConsoleMode mode = ConsoleMode::Memory;
-  Screen screen;
-  int in_fd = 0;
-  int out_fd = 1;
-  Charset charset = Charset::Utf8;
-  bool progress = false;
-  bool key_tty = false;             // keys from a terminal in raw mode
-  int eof_key = -1;                 // the terminal's end-of-input key (Ctrl-D), -1 for none
-  int pending_scan = -1;            // scan code waiting after a 0
-  std::string input;                // Memory/batch input not yet consumed
-  size_t input_pos = 0;
-  bool input_eof = false;           // batch: the input file has ended
-  std::string keybuf;               // terminal: bytes read but not yet decoded
-  std::string out;                  // bytes waiting to be written to out_fd
-  TranscriptLine transcript;
-  TerminalState term;
-  int64_t last_draw_ns = 0;
-};
-
-// The message of the end of input, in the console's character set.
-std::string end_of_input_message(Charset cs);
 
 }  // namespace platform

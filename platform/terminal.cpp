@@ -30,7 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/console.h"
+#include "platform/console_state.h"
 #include "platform/exit.h"
 #include "platform/keys.h"
 
@@ -435,7 +435,7 @@ int terminal_read_key(Console& con) {
       // byte; it ends the input wherever a key or a line is read.
       if (d.consumed == 1 && static_cast<unsigned char>(con.keybuf[0]) == con.eof_key) {
         con.keybuf.clear();
-        throw ProgramExit{kEndOfInputExit, end_of_input_message(con.charset)};
+        throw end_of_input_exit(con);
       }
       con.keybuf.erase(0, static_cast<size_t>(d.consumed));
       if (d.code == 0) {
@@ -446,7 +446,7 @@ int terminal_read_key(Console& con) {
       continue;
     }
     if (read_more(con, -1) == ReadResult::End) {
-      throw ProgramExit{kEndOfInputExit, end_of_input_message(con.charset)};  // raw mode ends on the way out
+      throw end_of_input_exit(con);  // raw mode ends on the way out
     }
   }
 }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/console.h"
+#include "platform/console_state.h"
 
 namespace platform {
 

@@ -23,6 +23,12 @@ void ShowProgress(platform::Console& con, uint16_t count);
 // A file name from the command line (the locale's character set) as the
 // console shows it: code page 437, "?" where there is none.
 std::string NameForConsole(const platform::Console& con, const std::string& name);
+// What the console says when the input ends at a question (code page 437),
+// handed to it when it is opened.
+inline constexpr const char* kEndOfInputMessage =
+    "*** End of input: translation stopped, dictionary left unchanged.\n"
+    "*** Ende der Eingabe: \x9A" "bersetzung abgebrochen, W\x94rterbuch unver\x84ndert.";
+
 // A line of 79 "─" and a line end.
 void WriteRule(platform::Console& con);
 

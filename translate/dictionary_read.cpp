@@ -16,7 +16,6 @@
 #include "platform/bytefile.h"
 #include "platform/console.h"
 #include "translate/fatal_error.h"
-#include "translate/phrase_index.h"
 #include "translate/phrase_table.h"
 
 namespace {

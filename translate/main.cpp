@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/exit.h"
+#include "translate/console_text.h"
 #include "translate/driver.h"
 #include "translate/translator.h"
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   try {
     platform::ConsoleOptions options;
     options.detect = true;
+    options.end_of_input = kEndOfInputMessage;
     platform::console_open(t->con, options);
     RunTranslator(*t, args);
     platform::close(t->destFile);

@@ -1,6 +1,6 @@
 // The lookup index of the phrase table: where a side-1 phrase stands, found
 // by its fingerprint. Inline, since reading a long dictionary looks up every
-// pair it meets.
+// pair it meets. It knows the table only as its index and its pool 1.
 #pragma once
 
 #include <endian.h>
@@ -10,9 +10,19 @@
 #include <cstring>
 #include <vector>
 
-#include "translate/phrase_table.h"
+#include "translate/long_string.h"
 
 namespace phrase_index {
+
+// One place of the lookup index: an entry's side-1 phrase as a lookup sees
+// it. The fingerprint (TextFingerprint) lets a lookup compare texts only
+// where it agrees, and not at all for phrases of up to 8 characters.
+struct IndexSlot {
+  uint64_t fingerprint = 0;  // of the side-1 phrase
+  int32_t entry = -1;        // index into PhraseTable::entries; -1 for a free place
+  uint16_t length = 0;       // of the side-1 phrase
+  uint16_t start = 0;        // of the side-1 phrase in pool 1
+};
 
 // Phrases up to this length are their own fingerprint.
 constexpr uint16_t kShortPhrase = 8;
@@ -70,11 +80,10 @@ inline size_t HomePlace(const std::vector<IndexSlot>& index, uint64_t fingerprin
 }
 
 // The entry whose side-1 phrase is the length characters at text, whose
-// fingerprint is given, or -1.
-inline int32_t FindInIndex(const PhraseTable& table, const uint8_t* text, uint16_t length, uint64_t fingerprint) {
-  const std::vector<IndexSlot>& index = table.index;
+// fingerprint is given, or -1; pool is the table's pool 1.
+inline int32_t FindInIndex(const std::vector<IndexSlot>& index, const uint8_t* pool, const uint8_t* text,
+                           uint16_t length, uint64_t fingerprint) {
   if (index.empty()) return -1;  // a table not yet initialised holds nothing
-  const uint8_t* pool = table.pool1.chars.get();
   // From the home place on; the phrase is absent at the first free place.
   for (size_t place = HomePlace(index, fingerprint, length); index[place].entry >= 0;
        place = (place + 1) & (index.size() - 1)) {
@@ -85,11 +94,3 @@ inline int32_t FindInIndex(const PhraseTable& table, const uint8_t* text, uint16
 }
 
 }  // namespace phrase_index
-
-// Whether side 1 holds the phrase of the length characters at text (at
-// least 8 characters from text on must be readable): an AddPhrase of it
-// would change nothing.
-inline bool HoldsPhrase(const PhraseTable& table, const uint8_t* text, uint16_t length) {
-  using namespace phrase_index;
-  return FindInIndex(table, text, length, TextFingerprint(text, length)) >= 0;
-}

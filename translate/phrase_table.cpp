@@ -9,7 +9,6 @@
 #include <new>
 
 #include "platform/exit.h"
-#include "translate/phrase_index.h"
 #include "translate/word_chars.h"
 
 namespace {
@@ -130,7 +129,7 @@ LongString EntryPhrase(const PhraseTable& table, const PairRef& ref, int side) {
 }
 
 const PhraseEntry* FindPhrase(const PhraseTable& table, const LongString& text) {
-  const int32_t entry = FindInIndex(table, &text.ch[1], text.length, PhraseFingerprint(text));
+  const int32_t entry = FindInIndex(table.index, table.pool1.chars.get(), &text.ch[1], text.length, PhraseFingerprint(text));
   return entry < 0 ? nullptr : &table.entries[static_cast<size_t>(entry)];
 }
 
@@ -165,7 +164,7 @@ bool StorePair(PhraseTable& table, const LongString& phrase1, const LongString& 
 
 bool AddPhrase(PhraseTable& table, const LongString& phrase1, const LongString& phrase2) {
   const uint64_t fingerprint = PhraseFingerprint(phrase1);
-  if (FindInIndex(table, &phrase1.ch[1], phrase1.length, fingerprint) >= 0) return true;
+  if (FindInIndex(table.index, table.pool1.chars.get(), &phrase1.ch[1], phrase1.length, fingerprint) >= 0) return true;
   return AddNewEntry(table, phrase1, phrase2, fingerprint);
 }
 

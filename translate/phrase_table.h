@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "translate/long_string.h"
+#include "translate/phrase_index.h"
 
 inline constexpr int kBuckets = 2001;
 
@@ -28,16 +29,6 @@ struct PhraseEntry {
   PairRef ref;
 };
 
-// One place of the lookup index: an entry's side-1 phrase as a lookup sees
-// it. The fingerprint (PhraseFingerprint) lets a lookup compare texts only
-// where it agrees, and not at all for phrases of up to 8 characters.
-struct IndexSlot {
-  uint64_t fingerprint = 0;  // of the side-1 phrase
-  int32_t entry = -1;        // index into PhraseTable::entries; -1 for a free place
-  uint16_t length = 0;       // of the side-1 phrase
-  uint16_t start = 0;        // of the side-1 phrase in pool 1
-};
-
 struct PhraseTable {
   std::array<int32_t, kBuckets> bucketHeads;  // -1 for an empty bucket
   std::vector<PhraseEntry> entries;
@@ -48,7 +39,7 @@ struct PhraseTable {
   // FindPhrase looks at one or two places instead of walking a bucket.
   // Since side-1 phrases are unique, it finds the entry the bucket walk
   // would. The size is a power of two, and at most half the places are used.
-  std::vector<IndexSlot> index;
+  std::vector<phrase_index::IndexSlot> index;
 };
 
 // Allocates both pools and empties the buckets.
@@ -85,3 +76,12 @@ LongString EntryPhrase(const PhraseTable& table, const PairRef& ref, int side);
 // null. The same entry as the walk GetEntry(1..BucketLength) with PhraseEquals.
 // The pointer is valid until the next AddPhrase.
 const PhraseEntry* FindPhrase(const PhraseTable& table, const LongString& text);
+
+// Whether side 1 holds the phrase of the length characters at text (at
+// least 8 characters from text on must be readable): an AddPhrase of it
+// would change nothing. Inline, since reading a long dictionary asks this
+// for every pair it meets.
+inline bool HoldsPhrase(const PhraseTable& table, const uint8_t* text, uint16_t length) {
+  using namespace phrase_index;
+  return FindInIndex(table.index, table.pool1.chars.get(), text, length, TextFingerprint(text, length)) >= 0;
+}

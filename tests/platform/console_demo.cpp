@@ -19,6 +19,7 @@
 
 #include "platform/console.h"
 #include "platform/exit.h"
+#include "tests/platform/end_of_input_text.h"
 
 using namespace platform;
 
@@ -180,7 +181,7 @@ void run(Console& con, const std::string& mode, int argc, char** argv) {
 int main(int argc, char** argv) {
   Console con;
   try {
-    console_open(con, {});
+    console_open(con, {.end_of_input = kEndOfInputText});
     run(con, argc > 1 ? argv[1] : "", argc, argv);
     console_close(con);
     return 0;

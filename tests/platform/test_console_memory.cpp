@@ -7,6 +7,7 @@
 
 #include "platform/console.h"
 #include "platform/exit.h"
+#include "tests/platform/end_of_input_text.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ struct MemoryConsole : ::testing::Test {
   std::unique_ptr<Console> owner = std::make_unique<Console>();
   Console& con = *owner;
   void Open(std::string input = {}) {
-    console_open(con, {.detect = false, .mode = ConsoleMode::Memory, .input = std::move(input)});
+    console_open(con, {.detect = false, .mode = ConsoleMode::Memory, .input = std::move(input),
+                       .end_of_input = kEndOfInputText});
   }
   void SetUp() override { Open(); }
   std::string Row(int line) { return screen_row(con.screen, line); }
@@ -144,8 +146,7 @@ TEST_F(MemoryConsole, EndOfInputStopsTheProgram) {
       FAIL() << "no ProgramExit";
     } catch (const ProgramExit& e) {
       EXPECT_EQ(e.code, kEndOfInputExit);
-      EXPECT_NE(e.message.find("End of input"), std::string::npos);
-      EXPECT_NE(e.message.find("Ende der Eingabe"), std::string::npos);
+      EXPECT_EQ(e.message, std::string(kEndOfInputEnglish) + "\n" + kEndOfInputGerman);
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/end_of_input_text.h"
 #include "tests/support/pty_session.h"
 
 using namespace testsupport;
@@ -192,9 +193,8 @@ TEST(ConsoleTerminal, BatchInputOnATerminal) {
   EXPECT_EQ(pty_row(s, 2), "key 97");
   EXPECT_EQ(pty_row(s, 3), "key 13");  // an empty line is Enter
   EXPECT_EQ(pty_row(s, 4), "key 132");
-  EXPECT_TRUE(pty_wait_for_text(s, "*** End of input: translation stopped, dictionary left unchanged."))
-      << pty_screen_text(s);
-  EXPECT_TRUE(pty_wait_for_text(s, "*** Ende der Eingabe: Übersetzung abgebrochen, Wörterbuch unverändert."));
+  EXPECT_TRUE(pty_wait_for_text(s, kEndOfInputEnglish)) << pty_screen_text(s);
+  EXPECT_TRUE(pty_wait_for_text(s, kEndOfInputGerman));
   EXPECT_TRUE(pty_termios_unchanged(s)) << pty_termios_diff(s);
   unlink(input.c_str());
 }

@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "platform/exit.h"
+#include "tests/platform/end_of_input_text.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ struct TranscriptTest : ::testing::Test {
     setenv("LC_ALL", locale, 1);
     in = TempFd(input);
     out = TempFd();
-    console_open(con, {.detect = false, .mode = ConsoleMode::Transcript, .in_fd = in, .out_fd = out});
+    console_open(con, {.detect = false, .mode = ConsoleMode::Transcript, .in_fd = in, .out_fd = out,
+                       .end_of_input = kEndOfInputText});
   }
   std::string Close() {
     console_close(con);
@@ -201,9 +203,7 @@ TEST_F(TranscriptTest, EndOfInputEndsWithAClearMessage) {
     FAIL() << "no ProgramExit";
   } catch (const ProgramExit& e) {
     EXPECT_EQ(e.code, kEndOfInputExit);
-    EXPECT_EQ(e.message,
-              "*** End of input: translation stopped, dictionary left unchanged.\n"
-              "*** Ende der Eingabe: Übersetzung abgebrochen, Wörterbuch unverändert.");
+    EXPECT_EQ(e.message, std::string(kEndOfInputEnglish) + "\n" + kEndOfInputGerman);
   }
   // What was written before the end is in the transcript.
   EXPECT_EQ(Close(), "only\nNext: \n");
