@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/exit.h"
+#include "platform/write_all.h"
 
 namespace platform {
 
@@ -113,18 +114,9 @@ void flush(OutFile& f) {
     f.used = 0;
     return;
   }
-  size_t done = 0;
-  while (done < f.used) {
-    ssize_t n = ::write(f.fd, f.buf.data() + done, f.used - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int err = n < 0 ? errno : ENOSPC;
-      f.used = 0;
-      fail(err, kDiskWriteError, "write to", f.name);
-    }
-    done += static_cast<size_t>(n);
-  }
+  const bool written = write_all(f.fd, f.buf.data(), f.used);
   f.used = 0;
+  if (!written) fail(errno, kDiskWriteError, "write to", f.name);
 }
 
 void flush_full(OutFile& f) {

@@ -33,6 +33,7 @@
 #include "platform/console_state.h"
 #include "platform/exit.h"
 #include "platform/keys.h"
+#include "platform/write_all.h"
 
 namespace platform {
 
@@ -64,10 +65,7 @@ constexpr char kResetSequence[] = "\x1b[0m\x1b[?7h";
 // the handlers below do besides ending or stopping the program.
 void restore_in_handler() {
   if (g_restore.have_termios) ::tcsetattr(g_restore.in_fd, TCSANOW, &g_restore.saved);
-  if (g_restore.escapes) {
-    ssize_t ignored = ::write(g_restore.out_fd, kResetSequence, sizeof kResetSequence - 1);
-    (void)ignored;
-  }
+  if (g_restore.escapes) write_all(g_restore.out_fd, kResetSequence, sizeof kResetSequence - 1);
 }
 
 void on_fatal_signal(int sig) {
@@ -390,20 +388,9 @@ void terminal_tick(Console& con) {
 }
 
 void write_out(Console& con) {
-  size_t done = 0;
-  while (done < con.out.size()) {
-    const ssize_t n = ::write(con.out_fd, con.out.data() + done, con.out.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd p{con.out_fd, POLLOUT, 0};
-      ::poll(&p, 1, 1000);
-    } else {
-      break;  // the output is gone (a closed pipe, a hung-up terminal)
-    }
-  }
+  // A failure means the output is gone (a closed pipe, a hung-up terminal):
+  // nothing more can be shown.
+  write_all(con.out_fd, con.out.data(), con.out.size());
   con.out.clear();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/cp437.h"
 #include "platform/exit.h"
 #include "platform/held_signals.h"
+#include "platform/write_all.h"
 #include "translate/console_text.h"
 #include "translate/phrase_table.h"
 
@@ -32,23 +33,6 @@ bool Fail(SaveError& error, int code, const std::string& place) {
   error.code = platform::runtime_error_code(error.err, code);
   error.place = place;
   return false;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 // The file to replace: the dictionary itself, through any symbolic links,
@@ -141,7 +125,7 @@ bool WriteDictionaryFile(Translator& t, SaveError& error) {
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return Fail(error, platform::kAccessDenied, "create " + temp);
   CopyOwnerAndMode(fd, target);
-  bool ok = WriteAll(fd, text) || Fail(error, platform::kDiskWriteError, "write " + temp);
+  bool ok = platform::write_all(fd, text.data(), text.size()) || Fail(error, platform::kDiskWriteError, "write " + temp);
   ok = ok && (::fsync(fd) == 0 || Fail(error, platform::kDiskWriteError, "sync " + temp));
   if (::close(fd) != 0 && ok) ok = Fail(error, platform::kDiskWriteError, "close " + temp);
   ok = ok && (::rename(temp.c_str(), target.c_str()) == 0 ||

@@ -216,7 +216,7 @@ TEST_F(TranscriptTest, EndOfInputMessageInAnAsciiLocale) {
     FAIL() << "no ProgramExit";
   } catch (const ProgramExit& e) {
     EXPECT_EQ(e.code, kEndOfInputExit);
-    EXPECT_NE(e.message.find("Ubersetzung abgebrochen, Worterbuch unverandert."), std::string::npos) << e.message;
+    EXPECT_NE(e.message.find("Vorfuhrung beendet, Ubung unverandert."), std::string::npos) << e.message;
   }
   Close();
 }

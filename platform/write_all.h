@@ -1,0 +1,16 @@
+// Writing a whole buffer to a file descriptor: the one write loop of the
+// programs.
+#pragma once
+
+#include <cstddef>
+
+namespace platform {
+
+// Writes all `size` bytes at data to fd. Goes on after a short write and
+// after an interrupted one (EINTR), and waits while a non-blocking fd is
+// full (EAGAIN). False at the first failure, with errno set: a write that
+// takes nothing counts as a full disk (ENOSPC). Async-signal-safe: it calls
+// only write and poll.
+bool write_all(int fd, const void* data, size_t size);
+
+}  // namespace platform
