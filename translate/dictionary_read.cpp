@@ -1,12 +1,9 @@
 // Reading the dictionary file into the phrase table, with the progress
-// display. Most lines are short and lie whole in the buffer: they are taken
-// in one pass; every other line is read step by step. Both ways have the
-// same effects, in the same order.
+// display. Two ways with the same effects, in the same order: most lines
+// are short and lie whole in the buffer, and are found through the marks of
+// their line ends (byte_marks.h), a pair the table already holds without
+// any copy; every other line is read step by step.
 #include "translate/dictionary_file.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
 #include <climits>
@@ -15,6 +12,7 @@
 
 #include "platform/bytefile.h"
 #include "platform/console.h"
+#include "translate/byte_marks.h"
 #include "translate/fatal_error.h"
 #include "translate/phrase_table.h"
 
@@ -125,38 +123,6 @@ void UpdateProgress(Translator& t, ProgressState& p, int column, int row) {
   }
 }
 
-// The characters that end the fast copy of a line: LF, and code 26.
-struct LineEndTable {
-  bool is[256];
-  constexpr LineEndTable() : is{} {
-    is[kLF] = true;
-    is[kEndOfFileMark] = true;
-  }
-};
-constexpr LineEndTable kLineEnds;
-
-// The common case in one pass: [from, stop) holds the rest of the line up
-// to its LF, with no code 26 before it, and it fits in pending without any
-// further check. Then appends it (the CRs dropped) and returns where the
-// next line begins. Otherwise returns null, and pending's length stays.
-const uint8_t* CopyLineInBuffer(const uint8_t* from, const uint8_t* stop, LongString& pending) {
-  // Each byte copied adds at most one character, so a line of at most
-  // room bytes before its LF always fits.
-  const size_t room = static_cast<size_t>(maxSym - pending.length);
-  const uint8_t* const copyStop = static_cast<size_t>(stop - from) > room ? from + room : stop;
-  uint8_t* const start = &pending.ch[pending.length + 1];
-  uint8_t* out = start;
-  const uint8_t* p = from;
-  // Every byte is written, and a CR is then overwritten by the next one.
-  for (; p < copyStop && !kLineEnds.is[*p]; ++p) {
-    *out = *p;
-    out += *p != kCR;
-  }
-  if (p == stop || *p != kLF) return nullptr;
-  pending.length = static_cast<uint16_t>(pending.length + (out - start));
-  return p + 1;
-}
-
 void DropTrailingBlanks(LongString& pending) {
   while (pending.length > 0 && pending.ch[pending.length] == kBlank) --pending.length;
 }
@@ -164,14 +130,7 @@ void DropTrailingBlanks(LongString& pending) {
 // Appends the rest of the current line to pending: every character up to
 // the LF, the CRs dropped; then drops the blanks at its end.
 void ReadPhraseLine(Translator& t, DictReader& r, LongString& pending) {
-  const uint8_t* const from = r.file.buf.data() + r.file.pos;
-  const uint8_t* const next = CopyLineInBuffer(from, r.file.buf.data() + r.file.end, pending);
-  if (next != nullptr) {
-    r.file.pos += static_cast<size_t>(next - from);
-    t.dictBytesRead += next - from;
-  } else {
-    ReadLineByPieces(t, r, pending);
-  }
+  ReadLineByPieces(t, r, pending);
   DropTrailingBlanks(pending);
 }
 
@@ -200,50 +159,6 @@ void FinishLine(Translator& t, ReadState& s, uint8_t c) {
     t.firstTag = static_cast<char>(c);
     t.secondTag = c == 'D' ? 'E' : 'D';
   }
-}
-
-// Where the LFs, the CRs and the codes 26 stand among the 64 bytes from
-// base: bit k stands for base[k]. With these, a short line is found and
-// checked with a few operations on whole words instead of byte by byte.
-struct ByteMarks {
-  const uint8_t* base = nullptr;
-  uint64_t lf = 0;
-  uint64_t cr = 0;
-  uint64_t endMark = 0;
-  // No code 26, and every CR right before an LF: each line that ends in
-  // these bytes is short, without a look at its marks.
-  bool clean = false;
-};
-
-constexpr size_t kMarkedBytes = 64;
-
-// The marks of the 64 bytes from base, which must all be in the buffer.
-[[gnu::always_inline]] inline ByteMarks MarkBytes(const uint8_t* base) {
-  ByteMarks m;
-  m.base = base;
-#if defined(__SSE2__)
-  // 16 bytes compared at once; movemask gathers one bit per byte.
-  const __m128i lf = _mm_set1_epi8(static_cast<char>(kLF));
-  const __m128i cr = _mm_set1_epi8(static_cast<char>(kCR));
-  const __m128i endMark = _mm_set1_epi8(static_cast<char>(kEndOfFileMark));
-  for (size_t k = 0; k < kMarkedBytes; k += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + k));
-    auto bits = [&bytes, k](__m128i c) {
-      return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, c)))) << k;
-    };
-    m.lf |= bits(lf);
-    m.cr |= bits(cr);
-    m.endMark |= bits(endMark);
-  }
-#else
-  for (size_t k = 0; k < kMarkedBytes; ++k) {
-    m.lf |= static_cast<uint64_t>(base[k] == kLF) << k;
-    m.cr |= static_cast<uint64_t>(base[k] == kCR) << k;
-    m.endMark |= static_cast<uint64_t>(base[k] == kEndOfFileMark) << k;
-  }
-#endif
-  m.clean = m.endMark == 0 && (m.cr & ~(m.lf >> 1)) == 0;
-  return m;
 }
 
 // A line found through the marks: the characters kept (all before the LF
@@ -279,13 +194,12 @@ struct ShortLine {
   return {from + n + 1, n - (crs != 0 ? 1 : 0)};
 }
 
-// Like CopyLineInBuffer, but quicker for a line FindShortLine finds; any
-// other line goes to CopyLineInBuffer.
+// A line that FindShortLine finds, and that fits, appended to pending (the
+// CR before its LF dropped); returns where the next line begins. Null for
+// any other line, which is then read step by step.
 const uint8_t* CopyShortLine(const uint8_t* from, const uint8_t* stop, LongString& pending, ByteMarks& m) {
   const ShortLine line = FindShortLine(from, stop, m);
-  if (line.next == nullptr || line.keep > static_cast<unsigned>(maxSym - pending.length)) {
-    return CopyLineInBuffer(from, stop, pending);
-  }
+  if (line.next == nullptr || line.keep > static_cast<unsigned>(maxSym - pending.length)) return nullptr;
   const unsigned keep = line.keep;
   uint8_t* const out = &pending.ch[pending.length + 1];
   if (keep <= 16 && pending.length + 16 <= maxSym && stop - from >= 16) {
@@ -324,8 +238,8 @@ KnownPair FindKnownPair(const Translator& t, const uint8_t* p, const uint8_t* st
 }
 
 // The common case, many lines in one go: reads tagged lines for as long as
-// the buffer holds each whole, up to its LF, and CopyLineInBuffer takes it;
-// with the same effects, in the same order, as the step by step reading.
+// each is a short line (FindShortLine), as a known pair or copied; with the
+// same effects, in the same order, as the step by step reading.
 // Stops before any other line, which the caller reads step by step.
 void ReadTaggedLinesInBuffer(Translator& t, DictReader& r, ReadState& s) {
   const uint8_t* const buf = r.file.buf.data();
