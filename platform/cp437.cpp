@@ -186,25 +186,26 @@ bool decode_utf8(std::string_view text, size_t& pos, char32_t& ch) {
   return true;
 }
 
+namespace {
+
+// The character at pos of a text in the locale's character set; advances
+// pos. False for a malformed UTF-8 sequence (pos then advanced by one byte)
+// and, in an ASCII locale, for a byte from 128 on.
+bool next_locale_char(std::string_view text, size_t& pos, Charset cs, char32_t& ch) {
+  if (cs == Charset::Utf8) return decode_utf8(text, pos, ch);
+  ch = static_cast<uint8_t>(text[pos++]);
+  return cs == Charset::Latin1 || ch < 128;
+}
+
+}  // namespace
+
 std::string locale_to_cp437(std::string_view text, Charset cs) {
   std::string out;
   out.reserve(text.size());
   size_t pos = 0;
   while (pos < text.size()) {
-    char32_t ch = static_cast<uint8_t>(text[pos]);
-    if (cs == Charset::Utf8) {
-      if (!decode_utf8(text, pos, ch)) {
-        out.push_back('?');
-        continue;
-      }
-    } else {
-      ++pos;
-      if (cs == Charset::Ascii && ch >= 128) {
-        out.push_back('?');
-        continue;
-      }
-    }
-    const int code = unicode_to_cp437(ch);
+    char32_t ch = 0;
+    const int code = next_locale_char(text, pos, cs, ch) ? unicode_to_cp437(ch) : -1;
     out.push_back(code < 0 ? '?' : static_cast<char>(code));
   }
   return out;
@@ -241,13 +242,8 @@ std::string locale_text_for_terminal(std::string_view text, Charset cs) {
       continue;
     }
     const size_t start = pos;
-    char32_t ch = b;
-    if (cs == Charset::Utf8) {
-      if (!decode_utf8(text, pos, ch)) ch = 0x80;  // malformed: shown as "?"
-    } else {
-      ++pos;
-      if (cs == Charset::Ascii) ch = 0x80;
-    }
+    char32_t ch = 0;
+    if (!next_locale_char(text, pos, cs, ch)) ch = 0x80;  // shown as "?"
     if (ch < 0xA0) {
       out.push_back('?');
     } else {
