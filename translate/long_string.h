@@ -39,13 +39,13 @@ struct LongString {
 };
 
 // Sets s to text (which must fit).
-inline void set_text(LongString& s, std::string_view text) {
+inline void SetText(LongString& s, std::string_view text) {
   s.length = static_cast<uint16_t>(text.size());
   for (size_t i = 0; i < text.size(); ++i) s.ch[i + 1] = static_cast<uint8_t>(text[i]);
 }
 
-inline LongString make_long_string(std::string_view text) {
+inline LongString MakeLongString(std::string_view text) {
   LongString s;
-  set_text(s, text);
+  SetText(s, text);
   return s;
 }

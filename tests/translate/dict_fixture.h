@@ -71,7 +71,7 @@ struct DictFixture : ::testing::Test {
   void Add(std::string_view one, std::string_view two) { ASSERT_TRUE(TryAdd(one, two)) << one; }
   // AddPhrase as it is: false when a pool is full.
   bool TryAdd(std::string_view one, std::string_view two) {
-    return AddPhrase(t.table, make_long_string(one), make_long_string(two));
+    return AddPhrase(t.table, MakeLongString(one), MakeLongString(two));
   }
   void AddBuiltins() { ASSERT_TRUE(AddBuiltinEntries(t.table)); }
   // The entries of a bucket from the head (newest first), through GetEntry.
@@ -95,7 +95,7 @@ struct DictFixture : ::testing::Test {
   }
   // The translation of side-1 phrase one, or "<none>".
   std::string Lookup(std::string_view one) {
-    const PhraseEntry* e = FindPhrase(t.table, make_long_string(one));
+    const PhraseEntry* e = FindPhrase(t.table, MakeLongString(one));
     return e == nullptr ? "<none>" : std::string(EntryPhrase(t.table, e->ref, 2).view());
   }
   std::string Row(int line) { return platform::screen_row(t.con.screen, line); }

@@ -29,11 +29,11 @@ struct SentenceFixture : ::testing::Test {
   void TearDown() override { ReleasePhraseTable(t.table); }
 
   void Add(std::string_view from, std::string_view to) {
-    ASSERT_TRUE(AddPhrase(t.table, make_long_string(from), make_long_string(to)));
+    ASSERT_TRUE(AddPhrase(t.table, MakeLongString(from), MakeLongString(to)));
   }
   // The translation that the dictionary holds for from, or "<none>".
   std::string Lookup(std::string_view from) {
-    const PhraseEntry* e = FindPhrase(t.table, make_long_string(from));
+    const PhraseEntry* e = FindPhrase(t.table, MakeLongString(from));
     if (e == nullptr) return "<none>";
     return std::string(EntryPhrase(t.table, e->ref, 2).view());
   }

@@ -14,7 +14,7 @@ namespace {
 // A piece as the piece loop builds it: trimmed, with its blanks counted.
 ::Piece MakePiece(std::string_view text, uint16_t leading = 0, uint16_t trailing = 0) {
   ::Piece piece;
-  set_text(piece.text, text);
+  SetText(piece.text, text);
   piece.leadingBlanks = leading;
   piece.trailingBlanks = trailing;
   return piece;
@@ -25,7 +25,7 @@ struct DialogueTest : SentenceFixture {
   void Piece(std::string_view text, uint16_t leading = 0, uint16_t trailing = 0) {
     piece = MakePiece(text, leading, trailing);
   }
-  void Ask(std::string_view shown) { AskForEntry(t, piece, make_long_string(shown)); }
+  void Ask(std::string_view shown) { AskForEntry(t, piece, MakeLongString(shown)); }
   // Asks and expects the end of input to stop the program.
   void AskUntilInputEnds(std::string_view shown) {
     EXPECT_EQ(ExitCodeOf([&] { Ask(shown); }), platform::kEndOfInputExit);
@@ -56,7 +56,7 @@ TEST(AnswerToText, SeparatorsBecomeBlanks) {
 
 TEST_F(DialogueTest, DigitsStandAboveEveryCharacterOfTheirWord) {
   Start();
-  ShowWordNumbers(t, make_long_string("Hello world."));
+  ShowWordNumbers(t, MakeLongString("Hello world."));
   EXPECT_EQ(Row(1), "111112333334");
   EXPECT_EQ(platform::con_col(t.con), 1);
   EXPECT_EQ(platform::con_line(t.con), 2);
@@ -65,7 +65,7 @@ TEST_F(DialogueTest, DigitsStandAboveEveryCharacterOfTheirWord) {
 TEST_F(DialogueTest, DigitsStartAtTheCursorColumnAndWrapModuloTen) {
   Start();
   platform::con_goto(t.con, 4, 2);
-  ShowWordNumbers(t, make_long_string("a b c d e f g h i j k l"));  // 23 words
+  ShowWordNumbers(t, MakeLongString("a b c d e f g h i j k l"));  // 23 words
   EXPECT_EQ(Row(2), "   12345678901234567890123");
   EXPECT_EQ(platform::con_col(t.con), 4);
   EXPECT_EQ(platform::con_line(t.con), 3);
@@ -77,16 +77,16 @@ TEST_F(DialogueTest, DigitsStopBeforeColumnEighty) {
   // the word number added to the end position only 39 words are numbered.
   std::string text;
   for (int n = 0; n < 40; ++n) text += n ? " x" : "x";
-  ShowWordNumbers(t, make_long_string(text));
+  ShowWordNumbers(t, MakeLongString(text));
   EXPECT_EQ(Row(1).size(), 39u);
   EXPECT_EQ(Row(1).substr(0, 12), "123456789012");
   // A long first word that reaches column 80 gets no digits at all.
   platform::con_goto(t.con, 1, 5);
-  ShowWordNumbers(t, make_long_string(std::string(79, 'w')));
+  ShowWordNumbers(t, MakeLongString(std::string(79, 'w')));
   EXPECT_EQ(Row(5), "");
   EXPECT_EQ(platform::con_line(t.con), 6);
   platform::con_goto(t.con, 1, 7);
-  ShowWordNumbers(t, make_long_string(std::string(78, 'w')));
+  ShowWordNumbers(t, MakeLongString(std::string(78, 'w')));
   EXPECT_EQ(Row(7), std::string(78, '1'));
 }
 
@@ -179,8 +179,8 @@ TEST_F(DialogueTest, AnswersMakeFromAndTo) {
     platform::console_open(fresh.con, {.detect = false, .mode = platform::ConsoleMode::Memory,
                                        .input = c.input});
     InitPhraseTable(fresh.table);
-    AskForEntry(fresh, MakePiece("Guten Tag"), make_long_string("Tag"));
-    const PhraseEntry* e = FindPhrase(fresh.table, make_long_string(c.from));
+    AskForEntry(fresh, MakePiece("Guten Tag"), MakeLongString("Tag"));
+    const PhraseEntry* e = FindPhrase(fresh.table, MakeLongString(c.from));
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(EntryPhrase(fresh.table, e->ref, 2).view(), c.to);
     EXPECT_TRUE(fresh.dictionaryChanged);
@@ -195,8 +195,8 @@ TEST_F(DialogueTest, YesKeysConfirm) {
     platform::console_open(fresh.con, {.detect = false, .mode = platform::ConsoleMode::Memory,
                                        .input = std::string("~\n\n") + key + "\n"});
     InitPhraseTable(fresh.table);
-    AskForEntry(fresh, MakePiece("Tag"), make_long_string("Tag"));
-    EXPECT_NE(FindPhrase(fresh.table, make_long_string("Tag")), nullptr);
+    AskForEntry(fresh, MakePiece("Tag"), MakeLongString("Tag"));
+    EXPECT_NE(FindPhrase(fresh.table, MakeLongString("Tag")), nullptr);
     EXPECT_EQ(fresh.con.input_pos, fresh.con.input.size());
     ReleasePhraseTable(fresh.table);
   }

@@ -29,7 +29,7 @@ TEST_F(LargeLimitsTest, APieceOf600WordsWithLongWordsIsTranslated) {
     expected += n == 299 ? "." : " ";
   }
   Piece p;
-  set_text(p.text, piece);
+  SetText(p.text, piece);
   EXPECT_EQ(TranslateSentence(t, p).view(), expected);
   EXPECT_TRUE(InputUsedUp());
 }
@@ -39,7 +39,7 @@ TEST_F(LargeLimitsTest, TheRaisedLimitsStillHold) {
   std::string many;
   for (int n = 0; n <= maxWord; ++n) many += n % 2 ? "." : "w";
   WordEnds ends;
-  EXPECT_FALSE(SplitWords(make_long_string(many), ends));
+  EXPECT_FALSE(SplitWords(MakeLongString(many), ends));
 }
 
 }  // namespace

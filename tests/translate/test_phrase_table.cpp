@@ -46,7 +46,7 @@ TEST(HashPhrase, WorkedValues) {
       {"y\x80\x82", kBlankBucket},  // other codes above 127 do not count
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(HashPhrase(make_long_string(c.phrase)), c.bucket) << "phrase \"" << c.phrase << "\"";
+    EXPECT_EQ(HashPhrase(MakeLongString(c.phrase)), c.bucket) << "phrase \"" << c.phrase << "\"";
   }
 }
 
@@ -54,11 +54,11 @@ TEST(HashPhrase, LongPhraseHashesLikeAnyOther) {
   std::string text(2000, '-');
   text[1] = 'q';
   text[1998] = 'r';
-  EXPECT_EQ(HashPhrase(make_long_string(text)), 1949);  // first q (113), last r (114)
+  EXPECT_EQ(HashPhrase(MakeLongString(text)), 1949);  // first q (113), last r (114)
 }
 
 TEST(HashPhrase, OnlyTheFirstCharacterDiffersSameBucket) {
-  EXPECT_EQ(HashPhrase(make_long_string("Xyz")), HashPhrase(make_long_string("%yz")));
+  EXPECT_EQ(HashPhrase(MakeLongString("Xyz")), HashPhrase(MakeLongString("%yz")));
 }
 
 TEST(PhraseEquals, Table) {
@@ -83,9 +83,9 @@ TEST(PhraseEquals, Table) {
       {std::string(1999, 'w') + "x", std::string(2000, 'w'), false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(PhraseEquals(make_long_string(c.a), make_long_string(c.b)), c.equal)
+    EXPECT_EQ(PhraseEquals(MakeLongString(c.a), MakeLongString(c.b)), c.equal)
         << "\"" << c.a << "\" vs \"" << c.b << "\"";
-    EXPECT_EQ(PhraseEquals(make_long_string(c.b), make_long_string(c.a)), c.equal);
+    EXPECT_EQ(PhraseEquals(MakeLongString(c.b), MakeLongString(c.a)), c.equal);
   }
 }
 
@@ -96,7 +96,7 @@ TEST_F(DictFixture, AddStoresBothSidesAndLooksUp) {
   EXPECT_EQ(Lookup("Zaehler setzen"), "set counter");
   EXPECT_EQ(Lookup("haus"), "<none>");
   EXPECT_EQ(Lookup("house"), "<none>");  // side 2 is never looked up
-  EXPECT_EQ(Bucket(HashPhrase(make_long_string("Haus"))), (std::vector<Pair>{{"Haus", "house"}}));
+  EXPECT_EQ(Bucket(HashPhrase(MakeLongString("Haus"))), (std::vector<Pair>{{"Haus", "house"}}));
   EXPECT_EQ(t.table.pool1.count, 4 + 14);
   EXPECT_EQ(t.table.pool2.count, 5 + 11);
 }
@@ -107,7 +107,7 @@ TEST_F(DictFixture, ExistingSide1PhraseKeepsItsTranslation) {
   const uint16_t used2 = t.table.pool2.count;
   Add("Haus", "home");
   EXPECT_EQ(Lookup("Haus"), "house");
-  EXPECT_EQ(BucketLength(t.table, HashPhrase(make_long_string("Haus"))), 1);
+  EXPECT_EQ(BucketLength(t.table, HashPhrase(MakeLongString("Haus"))), 1);
   EXPECT_EQ(t.table.pool1.count, used1);
   EXPECT_EQ(t.table.pool2.count, used2);
 }
@@ -117,7 +117,7 @@ TEST_F(DictFixture, NewestEntryHeadsItsBucket) {
   Add("Aber", "1");
   Add("Uber", "2");
   Add("Xber", "3");
-  const uint16_t bucket = HashPhrase(make_long_string("Aber"));
+  const uint16_t bucket = HashPhrase(MakeLongString("Aber"));
   EXPECT_EQ(BucketLength(t.table, bucket), 3);
   EXPECT_EQ(Bucket(bucket), (std::vector<Pair>{{"Xber", "3"}, {"Uber", "2"}, {"Aber", "1"}}));
   EXPECT_EQ(BucketLength(t.table, 0), 0);
@@ -126,7 +126,7 @@ TEST_F(DictFixture, NewestEntryHeadsItsBucket) {
 TEST_F(DictFixture, EntryPhraseReadsThePools) {
   Add("eins", "one");
   Add("zwei", "two");
-  const PairRef ref = GetEntry(t.table, 1, HashPhrase(make_long_string("zwei")));
+  const PairRef ref = GetEntry(t.table, 1, HashPhrase(MakeLongString("zwei")));
   EXPECT_EQ(ref.start[1], 5);
   EXPECT_EQ(ref.length[1], 4);
   EXPECT_EQ(ref.start[2], 4);
@@ -144,7 +144,7 @@ TEST_F(DictFixture, FindPhraseAgreesWithTheWalkByNumber) {
   for (size_t i = 0; i < phrases.size(); i += 2) Add(phrases[i], phrases[i] + "!");
   AddBuiltins();
   for (const auto& p : phrases) {
-    const LongString text = make_long_string(p);
+    const LongString text = MakeLongString(p);
     const uint16_t bucket = HashPhrase(text);
     std::string byNumber = "<none>";
     for (uint16_t n = 1; n <= BucketLength(t.table, bucket); ++n) {
@@ -161,7 +161,7 @@ TEST_F(DictFixture, FindPhraseAgreesWithTheWalkByNumber) {
 // The translation that the walk GetEntry(1..BucketLength) with PhraseEquals
 // finds, or "<none>".
 std::string LookupByWalk(const PhraseTable& table, const std::string& phrase) {
-  const LongString text = make_long_string(phrase);
+  const LongString text = MakeLongString(phrase);
   const uint16_t bucket = HashPhrase(text);
   for (uint16_t n = 1; n <= BucketLength(table, bucket); ++n) {
     const PairRef ref = GetEntry(table, n, bucket);
@@ -297,7 +297,7 @@ TEST_F(DictFixture, AFullPoolStopsTheRunWithItsMessage) {
   }
   ASSERT_EQ(t.table.pool1.count, maxSize);
   Piece piece;
-  set_text(piece.text, "Neu");
+  SetText(piece.text, "Neu");
   EXPECT_EQ(ExitCodeOf([&] { AskForEntry(t, piece, piece.text); }), 1);
   EXPECT_EQ(Row(1), kPoolFullMessage);
 }
@@ -310,7 +310,7 @@ TEST_F(DictFixture, StorePairStopsBeforeStoringAnything) {
   const uint16_t used2 = t.table.pool2.count;
   const uint16_t used1 = t.table.pool1.count;
   PairRef ref;
-  EXPECT_FALSE(StorePair(t.table, make_long_string(std::string(2000, 'z')), make_long_string("b"), ref));
+  EXPECT_FALSE(StorePair(t.table, MakeLongString(std::string(2000, 'z')), MakeLongString("b"), ref));
   EXPECT_EQ(t.table.pool1.count, used1);
   EXPECT_EQ(t.table.pool2.count, used2);
 }

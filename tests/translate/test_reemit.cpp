@@ -17,16 +17,16 @@ struct ReemitTest : FileFixture {
     OpenWith("");
   }
   void Add(const std::string& from, const std::string& to) {
-    ASSERT_TRUE(AddPhrase(t.table, make_long_string(from), make_long_string(to)));
+    ASSERT_TRUE(AddPhrase(t.table, MakeLongString(from), MakeLongString(to)));
   }
   // The piece loop on one comment text, written from column `column`.
   std::string Pieces(const std::string& comment, int column = 1) {
     t.outputColumn = column;
-    TranslatePieces(t, make_long_string(comment), column);
+    TranslatePieces(t, MakeLongString(comment), column);
     return Dest();
   }
   std::string Written(const std::string& text, int column, bool lineBreak) {
-    WriteComment(t, make_long_string(text), column, lineBreak);
+    WriteComment(t, MakeLongString(text), column, lineBreak);
     return Dest();
   }
 };
@@ -43,7 +43,7 @@ TEST(TrimBlanks, Cases) {
       {"\tx\t", "\tx\t", 0, 0},  // a tab is no blank here
   };
   for (const Case& c : cases) {
-    LongString s = make_long_string(c.in);
+    LongString s = MakeLongString(c.in);
     uint16_t leading = 99, trailing = 99;
     TrimBlanks(s, leading, trailing);
     EXPECT_EQ(Text(s), c.out) << '"' << c.in << '"';
@@ -53,12 +53,12 @@ TEST(TrimBlanks, Cases) {
 }
 
 TEST_F(ReemitTest, PaddingAndItsLimit) {
-  LongString s = make_long_string("ab");
+  LongString s = MakeLongString("ab");
   PadLeft(t, s, 2);
   PadRight(t, s, 3);
   PadLeft(t, s, 0);
   EXPECT_EQ(Text(s), "  ab   ");
-  s = make_long_string(std::string(maxSym - 1, 'x'));
+  s = MakeLongString(std::string(maxSym - 1, 'x'));
   PadRight(t, s, 1);
   EXPECT_EQ(s.length, maxSym);
   EXPECT_THROW(PadLeft(t, s, 1), platform::ProgramExit);
@@ -66,8 +66,8 @@ TEST_F(ReemitTest, PaddingAndItsLimit) {
 }
 
 TEST_F(ReemitTest, ShowTextTurnsCodesIntoLineBreaks) {
-  ShowText(t.con, make_long_string(std::string("ab\0\1cd", 6)), 2, 1);
-  ShowText(t.con, make_long_string("\x1b[2J\x84"), 0, 0);  // glyphs, never controls
+  ShowText(t.con, MakeLongString(std::string("ab\0\1cd", 6)), 2, 1);
+  ShowText(t.con, MakeLongString("\x1b[2J\x84"), 0, 0);  // glyphs, never controls
   EXPECT_EQ(Row(1), "  ab");
   EXPECT_EQ(Row(2), "cd");
   EXPECT_EQ(Row(3), "\x1b[2J\x84");

@@ -117,7 +117,7 @@ TEST_F(ScannerTest, BytesThatNeedALookAtTheBufferBoundary) {
 
 TEST_F(ScannerTest, EmptyCommentsAreOrdinaryComments) {
   OpenWith("a{}b(**)c");
-  LongString text = make_long_string("old");
+  LongString text = MakeLongString("old");
   EXPECT_EQ(NextComment(t, text), 2);
   EXPECT_EQ(text.length, 0);
   EXPECT_EQ(Dest(), "a");
@@ -131,7 +131,7 @@ TEST_F(ScannerTest, EmptyCommentsAreOrdinaryComments) {
 
 TEST_F(ScannerTest, EmptyTextAtTheEndOfTheSource) {
   OpenWith("abc");
-  LongString text = make_long_string("old");
+  LongString text = MakeLongString("old");
   NextComment(t, text);
   EXPECT_EQ(text.length, 0);
   EXPECT_TRUE(platform::at_end(t.sourceFile));

@@ -16,14 +16,14 @@ using SentenceTest = SentenceFixture;
 
 std::vector<int> Split(std::string_view text) {
   WordEnds ends;
-  if (!SplitWords(make_long_string(text), ends)) return {-1};
+  if (!SplitWords(MakeLongString(text), ends)) return {-1};
   return std::vector<int>(ends.begin() + 1, ends.begin() + 1 + ends[0]);
 }
 
 // Translates piece as the piece loop does: a trimmed piece without blanks.
 std::string Translate(Translator& t, std::string_view piece) {
   Piece p;
-  set_text(p.text, piece);
+  SetText(p.text, piece);
   return std::string(TranslateSentence(t, p).view());
 }
 
@@ -92,9 +92,9 @@ TEST_F(SentenceTest, APieceTooBigToSplitStopsWithTheWordsMessage) {
 TEST_F(SentenceTest, AppendTextJoinsAndCopies) {
   Start();
   LongString dest;
-  AppendText(t, dest, make_long_string("abc"));
+  AppendText(t, dest, MakeLongString("abc"));
   EXPECT_EQ(dest.view(), "abc");
-  AppendText(t, dest, make_long_string(" de"));
+  AppendText(t, dest, MakeLongString(" de"));
   EXPECT_EQ(dest.view(), "abc de");
   AppendText(t, dest, LongString{});
   EXPECT_EQ(dest.view(), "abc de");
@@ -102,14 +102,14 @@ TEST_F(SentenceTest, AppendTextJoinsAndCopies) {
 
 TEST_F(SentenceTest, AppendTextFillsToMaxSymAndStopsBeyond) {
   Start();
-  LongString full = make_long_string(std::string(maxSym - 1, 'x'));
-  AppendText(t, full, make_long_string("y"));
+  LongString full = MakeLongString(std::string(maxSym - 1, 'x'));
+  AppendText(t, full, MakeLongString("y"));
   EXPECT_EQ(full.length, maxSym);
   EXPECT_EQ(full.ch[maxSym], 'y');
   // An empty source leaves even a full destination untouched.
   AppendText(t, full, LongString{});
   EXPECT_EQ(full.length, maxSym);
-  EXPECT_EQ(ExitCodeOf([&] { AppendText(t, full, make_long_string("z")); }), 1);
+  EXPECT_EQ(ExitCodeOf([&] { AppendText(t, full, MakeLongString("z")); }), 1);
   EXPECT_EQ(Row(1), kSymMessage);
 }
 
