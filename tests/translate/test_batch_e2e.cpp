@@ -72,46 +72,56 @@ TEST_F(BatchTest, TheSavedDictionaryTranslatesWithoutQuestions) {
   EXPECT_EQ(again.out.find("While translating"), std::string::npos);
 }
 
-TEST_F(BatchTest, EndOfInputInTheDialogueStopsWithoutTouchingTheDictionary) {
-  const RunResult r = Run("~\n");  // the second answer never comes
-  EXPECT_EQ(r.code, 4);
-  EXPECT_FALSE(r.err.empty());
-  // What was written before the comment is there; the dictionary is as it was.
-  EXPECT_EQ(ReadFile(dir / "out.pas"), "program P;\r\n");
-  EXPECT_EQ(ReadFile(dir / "words.dic"), kDictionary);
-}
-
-TEST_F(BatchTest, EndOfInputAtTheSaveQuestionKeepsTheDestination) {
-  const RunResult r = Run("~\nday\ny\n");
-  EXPECT_EQ(r.code, 4);
-  EXPECT_EQ(ReadFile(dir / "out.pas"),
-            "program P;\r\n{ Good day  }\r\nbegin\r\n  x := 1; { set counter    }\r\nend.\r\n");
-  EXPECT_EQ(ReadFile(dir / "words.dic"), kDictionary);
-}
-
-TEST_F(BatchTest, NoAtTheSaveQuestionKeepsTheDictionary) {
-  const RunResult r = Run("\nGuten Tag!\ny\nn\n");
-  ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(ReadFile(dir / "out.pas"),
-            "program P;\r\n{ Guten Tag! }\r\nbegin\r\n  x := 1; { set counter    }\r\nend.\r\n");
-  EXPECT_EQ(ReadFile(dir / "words.dic"), kDictionary);
-}
-
-TEST_F(BatchTest, NoAtTheConfirmationAsksBothQuestionsAgain) {
-  const RunResult r = Run("~\nwrong\nn\n~\nday\nj\nY\n");
-  ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_NE(ReadFile(dir / "out.pas").find("{ Good day  }"), std::string::npos);
-  EXPECT_NE(ReadFile(dir / "words.dic").find("DTag\r\nEday\r\n"), std::string::npos);
-}
-
-TEST_F(BatchTest, DummyModeCopiesUnknownPiecesAndReadsOnlyTheSaveAnswer) {
-  const RunResult r = Run("n\n", "0");
-  ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(ReadFile(dir / "out.pas"),
-            "program P;\r\n{ Guten Tag }\r\nbegin\r\n  x := 1; { set counter    }\r\nend.\r\n");
-  EXPECT_NE(r.out.find("FROM | VON :"), std::string::npos);
-  EXPECT_EQ(r.out.find("Okay [Y/N]?"), std::string::npos);
-  EXPECT_EQ(ReadFile(dir / "words.dic"), kDictionary);
+// How a run ends with the answers it gets: exit code, destination, dictionary
+// and what the transcript shows or leaves out.
+TEST_F(BatchTest, AnswersAndWhatTheyLeave) {
+  const std::string dayDest =
+      "program P;\r\n{ Good day  }\r\nbegin\r\n  x := 1; { set counter    }\r\nend.\r\n";
+  struct Case {
+    const char* name;
+    std::string answers;
+    std::string mode;
+    int code;
+    std::string dest;         // the whole destination
+    std::string dictionary;   // the whole dictionary, or empty: holds dictionaryPart
+    std::string dictionaryPart;
+    std::string shown;        // in the transcript, if not empty
+    std::string notShown;     // not in the transcript, if not empty
+  };
+  const Case cases[] = {
+      {"end of input in the dialogue: the destination up to the comment, the dictionary untouched",
+       "~\n", "1", 4, "program P;\r\n", kDictionary, "", "", ""},
+      {"end of input at the save question: the destination complete, the dictionary untouched",
+       "~\nday\ny\n", "1", 4, dayDest, kDictionary, "", "Should I store", ""},
+      {"no at the save question keeps the dictionary", "\nGuten Tag!\ny\nn\n", "1", 0,
+       "program P;\r\n{ Guten Tag! }\r\nbegin\r\n  x := 1; { set counter    }\r\nend.\r\n", kDictionary, "", "", ""},
+      {"no at the confirmation asks both questions again", "~\nwrong\nn\n~\nday\nj\nY\n", "1", 0, dayDest, "",
+       "DTag\r\nEday\r\n", "", ""},
+      {"dummy mode copies unknown pieces and reads only the save answer", "n\n", "0", 0,
+       "program P;\r\n{ Guten Tag }\r\nbegin\r\n  x := 1; { set counter    }\r\nend.\r\n", kDictionary, "",
+       "FROM | VON :", "Okay [Y/N]?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    std::filesystem::remove(dir / "out.pas");
+    const RunResult r = Run(c.answers, c.mode);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_EQ(r.code == 4, !r.err.empty()) << r.err;  // a stop says why on standard error
+    EXPECT_EQ(ReadFile(dir / "out.pas"), c.dest);
+    if (!c.dictionary.empty()) {
+      EXPECT_EQ(ReadFile(dir / "words.dic"), c.dictionary);
+    }
+    if (!c.dictionaryPart.empty()) {
+      EXPECT_NE(ReadFile(dir / "words.dic").find(c.dictionaryPart), std::string::npos);
+    }
+    if (!c.shown.empty()) {
+      EXPECT_NE(r.out.find(c.shown), std::string::npos) << r.out;
+    }
+    if (!c.notShown.empty()) {
+      EXPECT_EQ(r.out.find(c.notShown), std::string::npos) << r.out;
+    }
+  }
 }
 
 }  // namespace

@@ -36,25 +36,35 @@ struct CommandLineTest : FileFixture {
   std::string ErrorLine() const { return Row(1); }
 };
 
-TEST_F(CommandLineTest, ThreeNamesCompletedInTheCurrentDirectory) {
-  Write("A.PAS", "x");
-  Write("C.DIC", "");
-  EXPECT_EQ(Parse({"A", "B", "C"}), -1);
-  EXPECT_EQ(t.sourceName, cwd + "/A.PAS");
-  EXPECT_EQ(t.destName, cwd + "/B.PAS");
-  EXPECT_EQ(t.dictName, cwd + "/C.DIC");
-  EXPECT_EQ(t.direction, 1);
-  EXPECT_FALSE(t.dummyMode);
-}
-
-TEST_F(CommandLineTest, LowerCaseNamesGetLowerCaseExtensionsAndCaseFallback) {
-  Write("demo.pas", "x");
-  Write("words.dic", "0123456789");
-  EXPECT_EQ(Parse({"Demo", "out", "WORDS"}), -1);
-  EXPECT_EQ(t.sourceName, cwd + "/demo.pas");
-  EXPECT_EQ(t.destName, cwd + "/out.pas");
-  EXPECT_EQ(t.dictName, cwd + "/words.dic");
-  EXPECT_EQ(t.dictFileSize, 10);
+// The three names completed from the current directory: the extension in
+// the letter case of the name, a file in another letter case taken when
+// the completed name does not exist, no cut of long names.
+TEST_F(CommandLineTest, NamesCompletedInTheCurrentDirectory) {
+  const std::string longDir(120, 'l');
+  std::filesystem::create_directory(Path(longDir));
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;
+    std::vector<std::string> args;
+    std::string source, dest, dict;  // below the current directory
+  } cases[] = {
+      {"capital names get capital extensions", {"A.PAS", "C.DIC"}, {"A", "B", "C"}, "A.PAS", "B.PAS", "C.DIC"},
+      {"lower-case names get lower-case extensions, another letter case is found",
+       {"demo.pas", "words.dic"}, {"Demo", "out", "WORDS"}, "demo.pas", "out.pas", "words.dic"},
+      {"long names are not cut", {longDir + "/s.pas", "d.dic"}, {longDir + "/s", longDir + "/t", "d"},
+       longDir + "/s.pas", longDir + "/t.pas", "d.dic"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& f : c.files) Write(f, "0123456789");
+    EXPECT_EQ(Parse(c.args), -1);
+    EXPECT_EQ(t.sourceName, cwd + "/" + c.source);
+    EXPECT_EQ(t.destName, cwd + "/" + c.dest);
+    EXPECT_EQ(t.dictName, cwd + "/" + c.dict);
+    EXPECT_EQ(t.direction, 1);
+    EXPECT_FALSE(t.dummyMode);
+    EXPECT_EQ(t.dictFileSize, 10);
+  }
 }
 
 TEST_F(CommandLineTest, FourthParameter) {
@@ -196,16 +206,6 @@ TEST_F(CommandLineTest, DirectoryAsDictionaryIsARuntimeError) {
     EXPECT_EQ(e.code, 5);
     EXPECT_EQ(e.message, "Runtime error 5 at open of " + cwd + "/d.dic");
   }
-}
-
-TEST_F(CommandLineTest, NamesAreNotCut) {
-  const std::string long_dir(120, 'l');
-  std::filesystem::create_directory(Path(long_dir));
-  Write(long_dir + "/s.pas", "x");
-  Write("d.dic", "");
-  EXPECT_EQ(Parse({long_dir + "/s", long_dir + "/t", "d"}), -1);
-  EXPECT_EQ(t.sourceName, cwd + "/" + long_dir + "/s.pas");
-  EXPECT_EQ(t.destName, cwd + "/" + long_dir + "/t.pas");
 }
 
 TEST_F(CommandLineTest, ErrorScreensOfEveryCode) {
