@@ -1,3 +1,4 @@
+#include "tests/support/child_process.h"
 #include "tests/sprite/run_support.h"
 
 #include <csignal>
@@ -71,11 +72,11 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
     int in = ::open("/dev/null", O_RDONLY);
     int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0) ::_exit(126);
+    if (in < 0 || out < 0 || err < 0) testsupport::child_fail("open of the capture files");
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
-    if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(126);
+    if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) testsupport::child_fail("chdir to " + options.cwd);
     if (options.file_limit) {
       ::signal(SIGXFSZ, SIG_IGN);
       struct rlimit lim {};
@@ -83,7 +84,7 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
       ::setrlimit(RLIMIT_FSIZE, &lim);
     }
     ::execvp(program.c_str(), argv.data());
-    ::_exit(127);
+    testsupport::child_fail("exec of " + program, 127);
   }
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {

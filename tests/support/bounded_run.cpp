@@ -1,4 +1,5 @@
 // Bounded runs of a built program under peak_rss, which reports its end and peak memory.
+#include "tests/support/child_process.h"
 #include "tests/support/bounded_run.h"
 
 #include <fcntl.h>
@@ -37,15 +38,15 @@ BoundedRun run_bounded(const BoundedOptions& o) {
     const int in = ::open(o.stdin_path.c_str(), O_RDONLY);
     const int out = ::open(o.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = ::open(o.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0) ::_exit(126);
+    if (in < 0 || out < 0 || err < 0) testsupport::child_fail("open of the capture files");
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
     ::setsid();  // no controlling terminal: nothing can reach the test's own
     for (const std::string& kv : o.env) ::putenv(const_cast<char*>(kv.c_str()));
-    if (!o.cwd.empty() && ::chdir(o.cwd.c_str()) != 0) ::_exit(126);
+    if (!o.cwd.empty() && ::chdir(o.cwd.c_str()) != 0) testsupport::child_fail("chdir to " + o.cwd);
     ::execv(argv[0], argv.data());
-    ::_exit(127);
+    testsupport::child_fail(std::string("exec of ") + argv[0], 127);
   }
   BoundedRun r;
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(

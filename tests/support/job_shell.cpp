@@ -8,6 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+
+#include "tests/support/child_process.h"
+
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   ::signal(SIGTTOU, SIG_IGN);  // for tcsetpgrp from outside the foreground group
@@ -19,7 +23,7 @@ int main(int argc, char** argv) {
     ::signal(SIGTTOU, SIG_DFL);
     ::signal(SIGTSTP, SIG_DFL);
     ::execv(argv[1], argv + 1);
-    ::_exit(127);
+    testsupport::child_fail(std::string("exec of ") + argv[1], 127);
   }
   ::setpgid(child, child);
   ::tcsetpgrp(STDIN_FILENO, child);
@@ -32,3 +36,4 @@ int main(int argc, char** argv) {
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
 }
+

@@ -9,6 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+
+#include "tests/support/child_process.h"
+
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -18,7 +22,7 @@ int main(int argc, char** argv) {
   if (pid == 0) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     ::execv(argv[2], argv + 2);
-    ::_exit(127);
+    testsupport::child_fail(std::string("exec of ") + argv[2], 127);
   }
   int status = 0;
   struct rusage usage {};
@@ -30,3 +34,4 @@ int main(int argc, char** argv) {
                WIFSIGNALED(status) ? WTERMSIG(status) : 0, usage.ru_maxrss);
   return std::fclose(report) == 0 ? 0 : 2;
 }
+

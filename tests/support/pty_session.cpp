@@ -1,5 +1,6 @@
 // The pseudo-terminal harness: a program on the slave side, libvterm fed
 // from the master side.
+#include "tests/support/child_process.h"
 #include "tests/support/pty_session.h"
 
 #include "platform/cp437.h"
@@ -175,9 +176,9 @@ bool pty_start(PtySession& s, const PtyOptions& o) {
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (!o.cwd.empty() && ::chdir(o.cwd.c_str()) != 0) ::_exit(126);
+    if (!o.cwd.empty() && ::chdir(o.cwd.c_str()) != 0) testsupport::child_fail("chdir to " + o.cwd);
     ::execve(argv[0], argv.data(), envp.data());
-    ::_exit(127);
+    testsupport::child_fail(std::string("exec of ") + argv[0], 127);
   }
   return true;
 }

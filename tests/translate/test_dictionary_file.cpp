@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dict_fixture.h"
+#include "tests/support/child_process.h"
 #include "translate/dictionary_file.h"
 #include "translate/phrase_table.h"
 
@@ -459,20 +460,16 @@ TEST_F(DictFileTest, ShortWriteLeavesTheOldDictionary) {
   Add("neu", "new");
   ASSERT_GT(DictionaryText(t).size(), 4096u);
 
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const struct rlimit limit = {4096, 4096};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    SaveError error;
-    const bool ok = WriteDictionaryFile(t, error);
-    ::_exit(ok ? 10 : error.err == EFBIG ? 0 : 11);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(testsupport::run_in_child([&]() -> std::string {
+              ::signal(SIGXFSZ, SIG_IGN);
+              const struct rlimit limit = {4096, 4096};
+              ::setrlimit(RLIMIT_FSIZE, &limit);
+              SaveError error;
+              if (WriteDictionaryFile(t, error)) return "the save succeeded beyond the limit";
+              if (error.err != EFBIG) return std::string("failed with ") + std::strerror(error.err);
+              return {};
+            }),
+            "");
   EXPECT_EQ(ReadFile(name), file);
   int entries = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
@@ -550,23 +547,24 @@ TEST_F(DictFileTest, FailedSaveIsReported) {
   ReadFrom(file);
   Add("neu", "new");
   t.dictionaryChanged = true;
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const struct rlimit limit = {4096, 4096};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    const int code = ExitCodeOf([&] { FinishRun(t); });
-    const bool english = Row(16) == "Could not store the dictionary (File too large)." &&
-                         Row(17) == "The old version stays unchanged: " + name;
-    const bool german = Row(18) == "Das W\x94rterbuch konnte nicht gespeichert werden (File too large)." &&
-                        Row(19) == "Die alte Fassung bleibt unver\x84ndert: " + name;
-    ::_exit(code == 101 && english && german ? 0 : code == 101 ? 12 : 11);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(testsupport::run_in_child([&]() -> std::string {
+              ::signal(SIGXFSZ, SIG_IGN);
+              const struct rlimit limit = {4096, 4096};
+              ::setrlimit(RLIMIT_FSIZE, &limit);
+              const int code = ExitCodeOf([&] { FinishRun(t); });
+              if (code != 101) return "exit code " + std::to_string(code) + ", not 101";
+              const std::vector<std::string> want = {
+                  "Could not store the dictionary (File too large).",
+                  "The old version stays unchanged: " + name,
+                  "Das W\x94rterbuch konnte nicht gespeichert werden (File too large).",
+                  "Die alte Fassung bleibt unver\x84ndert: " + name,
+              };
+              for (int k = 0; k < 4; ++k) {
+                if (Row(16 + k) != want[static_cast<size_t>(k)]) return "row " + std::to_string(16 + k) + ": " + Row(16 + k);
+              }
+              return {};
+            }),
+            "");
   EXPECT_EQ(ReadFile(name), file);
 }
 

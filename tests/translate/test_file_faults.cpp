@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "run_translate.h"
 #include "tests/support/fault_injection.h"
 #include "tests/support/pty_session.h"
@@ -48,7 +49,8 @@ RunResult RunChild(const std::vector<std::string>& argv, const fs::path& dir, co
     const int fd0 = ::open(in.c_str(), O_RDONLY);
     const int fd1 = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int fd2 = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd0 < 0 || fd1 < 0 || fd2 < 0 || ::chdir(dir.c_str()) != 0) ::_exit(126);
+    if (fd0 < 0 || fd1 < 0 || fd2 < 0) testsupport::child_fail("open of the capture files");
+    if (::chdir(dir.c_str()) != 0) testsupport::child_fail("chdir to " + dir.string());
     ::dup2(fd0, 0);
     ::dup2(fd1, 1);
     ::dup2(fd2, 2);
@@ -60,7 +62,7 @@ RunResult RunChild(const std::vector<std::string>& argv, const fs::path& dir, co
       ::setrlimit(RLIMIT_FSIZE, &l);
     }
     ::execv(args[0], args.data());
-    ::_exit(127);
+    testsupport::child_fail(std::string("exec of ") + args[0], 127);
   }
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {

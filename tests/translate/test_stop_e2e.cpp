@@ -52,12 +52,14 @@ pid_t ChildOf(pid_t parent) {
   return -1;
 }
 
+// Waits, as long as the suite waits for a screen, until pid is in state.
 bool WaitForState(pid_t pid, char state) {
-  for (int i = 0; i < 500; ++i) {
-    if (StateOf(pid) == state) return true;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDefaultTimeout);
+  while (StateOf(pid) != state) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  return false;
+  return true;
 }
 
 TEST(Stop, CtrlZAtAPromptGivesTheTerminalBackAndResumes) {
