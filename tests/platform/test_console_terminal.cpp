@@ -8,6 +8,7 @@
 
 #include "tests/platform/end_of_input_text.h"
 #include "tests/support/pty_session.h"
+#include "tests/support/temp_file.h"
 
 using namespace testsupport;
 
@@ -43,14 +44,6 @@ PtyOptions DemoWithInput(const std::string& mode, const std::string& input_file)
   return {.program = "/bin/sh", .args = {"-c", "exec '" + kDemo + "' " + mode + " < '" + input_file + "'"}};
 }
 
-std::string TempFile(const std::string& contents) {
-  char name[] = "/tmp/console-input-XXXXXX";
-  const int fd = mkstemp(name);
-  EXPECT_GE(fd, 0);
-  EXPECT_EQ(write(fd, contents.data(), contents.size()), static_cast<ssize_t>(contents.size()));
-  close(fd);
-  return name;
-}
 
 void EndWithKey(PtySession& s) {
   pty_send(s, "x");
@@ -185,9 +178,9 @@ TEST(ConsoleTerminal, LineEditorKeeps255CharactersAndErasesAcrossTheWrap) {
 }
 
 TEST(ConsoleTerminal, BatchInputOnATerminal) {
-  const std::string input = TempFile("a\n\n\xC3\xA4 more\n");
+  const testsupport::TempFile input("a\n\n\xC3\xA4 more\n", "/tmp/console-input-");
   PtySession s;
-  ASSERT_TRUE(pty_start(s, DemoWithInput("keys", input)));
+  ASSERT_TRUE(pty_start(s, DemoWithInput("keys", input.path)));
   ASSERT_TRUE(pty_wait_exit(s)) << pty_screen_text(s);
   EXPECT_EQ(pty_exit_code(s), 4);
   EXPECT_EQ(pty_row(s, 2), "key 97");
@@ -196,18 +189,16 @@ TEST(ConsoleTerminal, BatchInputOnATerminal) {
   EXPECT_TRUE(pty_wait_for_text(s, kEndOfInputEnglish)) << pty_screen_text(s);
   EXPECT_TRUE(pty_wait_for_text(s, kEndOfInputGerman));
   EXPECT_TRUE(pty_termios_unchanged(s)) << pty_termios_diff(s);
-  unlink(input.c_str());
 }
 
 TEST(ConsoleTerminal, BatchLineIsEchoedAsIfTyped) {
-  const std::string input = TempFile("Grüße\n");
+  const testsupport::TempFile input("Grüße\n", "/tmp/console-input-");
   PtySession s;
-  ASSERT_TRUE(pty_start(s, DemoWithInput("line", input)));
+  ASSERT_TRUE(pty_start(s, DemoWithInput("line", input.path)));
   ASSERT_TRUE(pty_wait_exit(s)) << pty_screen_text(s);
   EXPECT_EQ(pty_exit_code(s), 4);
   EXPECT_EQ(pty_row(s, 1), "Name: Grüße");
   EXPECT_EQ(pty_row(s, 2), "got [Grüße] length 5");
-  unlink(input.c_str());
 }
 
 TEST(ConsoleTerminal, SignalsRestoreTheTerminal) {

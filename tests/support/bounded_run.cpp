@@ -1,5 +1,6 @@
 // Bounded runs of a built program under peak_rss, which reports its end and peak memory.
 #include "tests/support/child_process.h"
+#include "tests/support/temp_file.h"
 #include "tests/support/bounded_run.h"
 
 #include <fcntl.h>
@@ -22,11 +23,8 @@ namespace testsupport {
 BoundedRun run_bounded(const BoundedOptions& o) {
   // The program runs under peak_rss, which reports how it ended: a child
   // forked from this (large) test process would count its pages as well.
-  char report_name[] = "/tmp/peak_rss.XXXXXX";
-  const int report_fd = ::mkstemp(report_name);
-  if (report_fd < 0) throw std::runtime_error("mkstemp failed");
-  ::close(report_fd);
-  const std::string report = report_name;
+  const TempFile report_file({}, "/tmp/peak_rss.");
+  const std::string& report = report_file.path;
   std::vector<std::string> args{PEAK_RSS, report};
   args.insert(args.end(), o.argv.begin(), o.argv.end());
   std::vector<char*> argv;
@@ -75,7 +73,6 @@ BoundedRun run_bounded(const BoundedOptions& o) {
     }
     if (f != nullptr) std::fclose(f);
   }
-  ::unlink(report.c_str());
   return r;
 }
 
