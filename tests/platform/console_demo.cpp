@@ -105,6 +105,13 @@ void stream(Console& con) {
   con_writeln(con);
 }
 
+// Ends in stream mode with high intensity still on.
+void stream_bright(Console& con) {
+  con_writeln(con, "normal");
+  con_high(con);
+  con_write(con, "bright at the end");
+}
+
 void lines(Console& con, int n) {
   con_clear(con);
   for (int i = 1; i <= n; ++i) {
@@ -168,6 +175,7 @@ void run(Console& con, const std::string& mode, int argc, char** argv) {
   if (mode == "keys") return keys(con);
   if (mode == "line") return line(con);
   if (mode == "stream") return stream(con);
+  if (mode == "stream-bright") return stream_bright(con);
   if (mode == "lines") return lines(con, argc > 2 ? std::atoi(argv[2]) : 30);
   if (mode == "busy") return busy(con);
   if (mode == "spin") return spin(con);

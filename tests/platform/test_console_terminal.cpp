@@ -101,6 +101,19 @@ TEST(ConsoleTerminal, BeforeTheFirstClearTheOutputIsAPlainStream) {
   EXPECT_EQ(pty_row(s, 5), "tab○ esc←[2J end");
   EXPECT_EQ(pty_cursor_line(s), 6);
   EXPECT_TRUE(pty_termios_unchanged(s)) << pty_termios_diff(s);
+  EXPECT_EQ(pty_terminal_oddities(s), "");
+}
+
+// A program that ends in stream mode with high intensity on leaves the
+// terminal in normal intensity: what the shell writes next is not bold.
+TEST(ConsoleTerminal, StreamModeEndsInNormalIntensity) {
+  PtySession s;
+  ASSERT_TRUE(pty_start(s, Demo({"stream-bright"})));
+  ASSERT_TRUE(pty_wait_exit(s)) << pty_screen_text(s);
+  EXPECT_EQ(pty_exit_code(s), 0);
+  EXPECT_EQ(pty_row(s, 2), "bright at the end");
+  EXPECT_TRUE(pty_cell_bold(s, 1, 2));
+  EXPECT_EQ(pty_terminal_oddities(s), "");
 }
 
 TEST(ConsoleTerminal, KeysGiveCodesAndScanCodes) {
