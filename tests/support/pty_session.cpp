@@ -4,6 +4,7 @@
 #include "tests/support/pty_session.h"
 
 #include "platform/cp437.h"
+#include "platform/write_all.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -95,6 +96,49 @@ bool read_available(PtySession& s, int timeout_ms) {
 void drain(PtySession& s) {
   while (read_available(s, 0)) {
   }
+}
+
+// Once the program has ended: reads until everything it wrote has reached
+// the emulator. The system hands what is written on the slave side to the
+// master side a little later, so the last output of a program that just
+// ended (the reset of the attributes, a message) may still be on its way
+// when the exit is seen. A marker written on the slave side now comes
+// behind all of it; it is taken out before the emulator sees it.
+void settle(PtySession& s, double timeout) {
+  if (s.settled) return;
+  s.settled = true;
+  if (s.master < 0 || s.slave < 0) return;  // hung up: nothing more arrives
+  static int count = 0;
+  const std::string marker = "\x1b_pty-settled-" + std::to_string(++count) + "\x1b\\";
+  if (!platform::write_all(s.slave, marker.data(), marker.size())) return;
+  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout));
+  std::string held;  // read, not yet given to the emulator
+  auto give = [&s](std::string_view bytes) {
+    s.raw.append(bytes);
+    vterm_input_write(s.vt, bytes.data(), bytes.size());
+  };
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    pollfd p{s.master, POLLIN, 0};
+    if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) break;
+    char buf[8192];
+    const ssize_t n = ::read(s.master, buf, sizeof buf);
+    if (n <= 0) break;
+    held.append(buf, static_cast<size_t>(n));
+    const size_t at = held.find(marker);
+    if (at != std::string::npos) {
+      give(std::string_view(held).substr(0, at));
+      give(std::string_view(held).substr(at + marker.size()));
+      return;
+    }
+    // All but what may be the start of the marker.
+    if (held.size() >= marker.size()) {
+      const size_t ready = held.size() - (marker.size() - 1);
+      give(std::string_view(held).substr(0, ready));
+      held.erase(0, ready);
+    }
+  }
+  give(held);
 }
 
 }  // namespace
@@ -231,7 +275,7 @@ bool pty_wait_until(PtySession& s, const std::function<bool()>& pred, double tim
     drain(s);
     if (pred()) return true;
     if (pty_has_exited(s)) {
-      drain(s);
+      settle(s, kDefaultTimeout);
       return pred();
     }
     if (Clock::now() >= end) return false;

@@ -49,6 +49,7 @@ struct PtySession {
   int slave = -1;   // kept open to read the terminal's mode after the exit
   pid_t pid = -1;
   bool exited = false;
+  bool settled = false;  // after the exit: all the program wrote has reached the emulator
   int status = 0;   // as from waitpid
   struct termios before {};
   VTerm* vt = nullptr;
