@@ -1,4 +1,4 @@
-// The text console of translate: an 80-column screen model with the DOS
+// The text console: an 80-column screen model with the DOS
 // text-mode rules, drawn on a terminal by difference, written as a readable
 // transcript when no terminal is there, or kept in memory for tests.
 //

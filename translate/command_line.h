@@ -1,3 +1,6 @@
+// The command line of translate: source[.PAS] destination[.PAS]
+// dictionary[.DIC] [0|1|2], the usage screen, and the checks of the names
+// that come before any file is opened.
 #pragma once
 
 #include <string>

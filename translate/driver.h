@@ -1,3 +1,5 @@
+// The run of translate from the command line to the end of the source:
+// files opened, the dictionary read, every comment rewritten, the end.
 #pragma once
 
 #include <string>
