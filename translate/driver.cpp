@@ -22,7 +22,7 @@ void NoteSourceLineEnds(Translator& t) {
   if (!platform::fill(f)) return;
   const uint8_t* const begin = f.buf.data() + f.pos;
   const auto* lf = static_cast<const uint8_t*>(std::memchr(begin, '\n', f.end - f.pos));
-  if (lf != nullptr) t.lineEndIsLf = lf == begin || lf[-1] != '\r';
+  if (lf != nullptr) t.sourceEndsLinesWithLf = lf == begin || lf[-1] != '\r';
 }
 
 }  // namespace

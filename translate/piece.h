@@ -7,9 +7,13 @@
 
 #include "translate/long_string.h"
 
+// The line break that follows a piece in its comment: none (the last
+// piece), the pair CR LF, or LF alone.
+enum class LineBreak : uint8_t { None, CrLf, Lf };
+
 struct Piece {
   LongString text;              // the line without its leading and trailing blanks
   uint16_t leadingBlanks = 0;   // blanks cut off in front
   uint16_t trailingBlanks = 0;  // blanks cut off at the end
-  bool lineBreakAfter = false;  // a line break followed it in the comment
+  LineBreak lineBreak = LineBreak::None;  // the break that followed it in the comment
 };

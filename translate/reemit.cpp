@@ -34,11 +34,15 @@ void EmitText(Translator& t, std::string_view s) {
   for (char c : s) EmitChar(t, static_cast<uint8_t>(c));
 }
 
-// The line end of the last break seen in the source.
-void EmitLineEnd(Translator& t) {
-  if (!t.lineEndIsLf) EmitChar(t, 13);
+// A line end: CR LF or LF alone; nothing for LineBreak::None.
+void EmitLineEnd(Translator& t, LineBreak lineEnd) {
+  if (lineEnd == LineBreak::None) return;
+  if (lineEnd == LineBreak::CrLf) EmitChar(t, 13);
   EmitChar(t, 10);
 }
+
+// The line end of a wrap at the line limit: that of the source's first line.
+LineBreak WrapLineEnd(const Translator& t) { return t.sourceEndsLinesWithLf ? LineBreak::Lf : LineBreak::CrLf; }
 
 // The column after character c, measured as EmitChar counts.
 int32_t Advance(int32_t col, uint8_t c) {
@@ -58,7 +62,7 @@ int32_t Advance(int32_t col, uint8_t c) {
 // Writes characters first..last of s between the delimiters d, in line
 // segments that end at column 511 at the latest, from the current column.
 void WriteSegments(Translator& t, const LongString& s, int first, int last, const Delimiters& d,
-                   bool lineBreak) {
+                   LineBreak after) {
   int start = first;
   while (start <= last) {
     EmitText(t, d.open);
@@ -84,11 +88,11 @@ void WriteSegments(Translator& t, const LongString& s, int first, int last, cons
     if (full) {
       while (t.outputColumn < kLineLimit) EmitChar(t, ' ');
       EmitText(t, d.close);
-      EmitLineEnd(t);
+      EmitLineEnd(t, WrapLineEnd(t));
     } else {
       EmitText(t, d.close);
     }
-    if (lineBreak) EmitLineEnd(t);
+    EmitLineEnd(t, after);
     start = stop;
   }
 }
@@ -134,13 +138,13 @@ void PadLeft(Translator& t, LongString& s, uint16_t n) {
   s.length = static_cast<uint16_t>(s.length + n);
 }
 
-void WriteComment(Translator& t, const LongString& s, int32_t startColumn, bool lineBreak) {
+void WriteComment(Translator& t, const LongString& s, int32_t startColumn, LineBreak after) {
   t.outputColumn = startColumn;
   const int length = s.length;
   if (!HasBrace(s, 1, length)) {
-    WriteSegments(t, s, 1, length, kBraces, lineBreak);
+    WriteSegments(t, s, 1, length, kBraces, after);
   } else if (FindStarParen(s, 1, length) == 0) {
-    WriteSegments(t, s, 1, length, kParenStar, lineBreak);
+    WriteSegments(t, s, 1, length, kParenStar, after);
   } else {
     // A text with a brace and a "*)" fits between neither pair of
     // delimiters. It is written as consecutive comments, cut between the
@@ -158,7 +162,7 @@ void WriteComment(Translator& t, const LongString& s, int32_t startColumn, bool 
           if (!HasBrace(s, first, last)) d = &kBraces;
         }
       }
-      WriteSegments(t, s, first, last, *d, lineBreak && last == length);
+      WriteSegments(t, s, first, last, *d, last == length ? after : LineBreak::None);
       first = last + 1;
     }
   }
@@ -170,7 +174,7 @@ namespace {
 // The next piece of comment from position `from` on: up to the next line
 // break (the pair CR code + LF code, or an LF code alone), which it notes,
 // or to the end. Returns the position after the piece and its break.
-int CutPiece(Translator& t, const LongString& comment, int from, Piece& piece) {
+int CutPiece(const LongString& comment, int from, Piece& piece) {
   const int length = comment.length;
   int cut = length + 1;  // position of the break
   int width = 0;         // characters of the break
@@ -188,10 +192,7 @@ int CutPiece(Translator& t, const LongString& comment, int from, Piece& piece) {
   }
   piece.text.length = static_cast<uint16_t>(cut - from);
   std::memcpy(&piece.text.ch[1], &comment.ch[from], piece.text.length);
-  piece.lineBreakAfter = width > 0;
-  // The last piece: a line end written for it (a wrapped segment) keeps the
-  // kind of the break seen last.
-  if (piece.lineBreakAfter) t.lineEndIsLf = width == 1;
+  piece.lineBreak = width == 2 ? LineBreak::CrLf : width == 1 ? LineBreak::Lf : LineBreak::None;
   return cut + width;
 }
 
@@ -201,9 +202,9 @@ void TranslatePieces(Translator& t, const LongString& comment, int32_t column) {
   Piece piece;
   int from = 1;
   while (from <= comment.length) {
-    from = CutPiece(t, comment, from, piece);
+    from = CutPiece(comment, from, piece);
     if (piece.text.length == 0) {
-      EmitLineEnd(t);
+      EmitLineEnd(t, piece.lineBreak);
       continue;
     }
     TrimBlanks(piece.text, piece.leadingBlanks, piece.trailingBlanks);
@@ -216,6 +217,6 @@ void TranslatePieces(Translator& t, const LongString& comment, int32_t column) {
     ShowText(t.con, piece.text, piece.leadingBlanks, piece.trailingBlanks);
     platform::con_write(t.con, "NEW | NEU: ");
     ShowText(t.con, translation, 0, 0);
-    WriteComment(t, translation, column, piece.lineBreakAfter);
+    WriteComment(t, translation, column, piece.lineBreak);
   }
 }

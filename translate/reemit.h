@@ -16,6 +16,7 @@ void TrimBlanks(LongString& s, uint16_t& leading, uint16_t& trailing);
 void PadRight(Translator& t, LongString& s, uint16_t n);  // FatalCode::CommentTooLong past maxSym
 void PadLeft(Translator& t, LongString& s, uint16_t n);   // FatalCode::CommentTooLong past maxSym
 // Writes s as a comment (or consecutive comments) from startColumn, in
-// segments that end at column 511 at the latest; a line end after each
-// segment when lineBreak. The column is startColumn again afterwards.
-void WriteComment(Translator& t, const LongString& s, int32_t startColumn, bool lineBreak);
+// segments that end at column 511 at the latest (a wrap writes the line end
+// of the source's first line); the line break `after` behind each segment.
+// The column is startColumn again afterwards.
+void WriteComment(Translator& t, const LongString& s, int32_t startColumn, LineBreak after);

@@ -27,10 +27,9 @@ struct Translator {
 
   // The destination as written so far.
   int32_t outputColumn = 1;  // column of the next byte written to destFile
-  // The line end written inside a rewritten comment (after a piece, at a
-  // wrap): that of the last line break met in a comment, at first that of
-  // the source's first line. True for LF alone, false for CR LF.
-  bool lineEndIsLf = false;
+  // The line end of the source's first line, which a rewritten comment
+  // wrapped at the line limit writes: true for LF alone, false for CR LF.
+  bool sourceEndsLinesWithLf = false;
 
   // The dictionary.
   PhraseTable table;

@@ -25,9 +25,12 @@ struct ReemitTest : FileFixture {
     TranslatePieces(t, MakeLongString(comment), column);
     return Dest();
   }
-  std::string Written(const std::string& text, int column, bool lineBreak) {
-    WriteComment(t, MakeLongString(text), column, lineBreak);
+  std::string Written(const std::string& text, int column, LineBreak after) {
+    WriteComment(t, MakeLongString(text), column, after);
     return Dest();
+  }
+  std::string Written(const std::string& text, int column, bool lineBreak) {
+    return Written(text, column, lineBreak ? LineBreak::CrLf : LineBreak::None);
   }
 };
 
@@ -157,9 +160,31 @@ TEST_F(ReemitTest, CommentFarRightStartsWithAnEmptySegment) {
 }
 
 TEST_F(ReemitTest, WrappedSegmentInAnLfSourceEndsWithLfAlone) {
-  t.lineEndIsLf = true;
-  const std::string out = Written(std::string(520, 'q'), 1, true);
+  t.sourceEndsLinesWithLf = true;
+  const std::string out = Written(std::string(520, 'q'), 1, LineBreak::Lf);
   EXPECT_EQ(out, "{" + std::string(509, 'q') + "}\n\n{" + std::string(11, 'q') + "}\n");
+}
+
+// A wrap writes the line end of the source's first line, whatever line
+// breaks an earlier comment held; the break after a piece is its own.
+TEST_F(ReemitTest, AWrapWritesTheSourcesLineEndNotTheLastBreakSeen) {
+  t.dummyMode = true;
+  const std::string cr(1, '\0'), lf(1, '\1');
+  const std::string longText(520, 'q');
+  Add(longText, longText);  // found whole: a word this long is never split
+  for (bool lfSource : {false, true}) {
+    SCOPED_TRACE(lfSource ? "LF source" : "CR LF source");
+    platform::close(t.destFile);
+    OpenWith("");
+    t.sourceEndsLinesWithLf = lfSource;
+    const std::string own = lfSource ? "\n" : "\r\n";
+    const std::string other = lfSource ? "\r\n" : "\n";
+    // An earlier comment with the other kind of break.
+    const std::string first = Pieces("a" + (lfSource ? cr + lf : lf) + "b");
+    EXPECT_EQ(first, "{a}" + other + "{b}");
+    const std::string second = Pieces(longText).substr(first.size());
+    EXPECT_EQ(second, "{" + std::string(509, 'q') + "}" + own + "{" + std::string(11, 'q') + "}");
+  }
 }
 
 TEST_F(ReemitTest, PieceLoopCases) {
