@@ -8,6 +8,7 @@
 #include "translate/command_line.h"
 #include "translate/dictionary_file.h"
 #include "translate/fatal_error.h"
+#include "translate/line_comment.h"
 #include "translate/phrase_table.h"
 #include "translate/reemit.h"
 #include "translate/scanner.h"
@@ -46,8 +47,12 @@ void RunTranslator(Translator& t, const std::vector<std::string>& args) {
   platform::con_clear(t.con);
   LongString comment;
   while (!platform::at_end(t.sourceFile)) {
-    const int32_t column = NextComment(t, comment);
-    TranslatePieces(t, comment, column);
+    const FoundComment found = NextComment(t, comment);
+    if (found.line) {
+      TranslateLineComment(t, comment, found);
+    } else {
+      TranslatePieces(t, comment, found.column);
+    }
     platform::con_tick(t.con);  // the OLD and NEW lines, now and then
   }
   FinishRun(t);

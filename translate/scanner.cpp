@@ -12,13 +12,13 @@ namespace {
 enum class CommentKind { Brace, ParenStar };
 
 // Text that needs no look: every byte above 13 but the quote and, in program
-// text, the two openers of comments. EmitChar writes such a byte and adds 1
+// text, the first characters of the three openers of comments. EmitChar writes such a byte and adds 1
 // to the column, so a run of them is copied in one go with the same effect.
 struct PlainTable {
   bool plain[2][256];
   constexpr PlainTable() : plain{} {
     for (int c = 14; c < 256; ++c) {
-      plain[0][c] = c != '\'' && c != '(' && c != '{';
+      plain[0][c] = c != '\'' && c != '(' && c != '{' && c != '/';
       plain[1][c] = c != '\'';
     }
   }
@@ -44,6 +44,7 @@ inline void CopyPlainRun(Translator& t, bool literal) {
   const __m128i quote = _mm_set1_epi8('\'');
   const __m128i paren = _mm_set1_epi8(literal ? '\'' : '(');
   const __m128i brace = _mm_set1_epi8(literal ? '\'' : '{');
+  const __m128i slash = _mm_set1_epi8(literal ? '\'' : '/');
   const __m128i tab = _mm_set1_epi8(9);
   const __m128i one = _mm_set1_epi8(1);
   const __m128i cr = _mm_set1_epi8(13);
@@ -56,6 +57,7 @@ inline void CopyPlainRun(Translator& t, bool literal) {
     hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, quote));
     hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, paren));
     hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, brace));
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, slash));
     const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
     const int n = mask != 0 ? __builtin_ctz(mask) : 16;
     stopped = n < 16;
@@ -78,9 +80,16 @@ inline void CopyPlainRun(Translator& t, bool literal) {
   out.used = static_cast<size_t>(op - out.buf.data());
 }
 
+// Whether c, the byte at in.pos, may open a comment as first character of
+// the opener first + second: the second follows, or the buffer ends after
+// c (the caller looks again after the refill).
+inline bool MayOpen(const platform::InFile& in, uint8_t c, uint8_t first, uint8_t second) {
+  return c == first && (in.pos + 1 == in.end || in.buf[in.pos + 1] == second);
+}
+
 // Copies program text and string literals waiting in the source's buffer,
-// as EmitChar writes them, until a "{" or a "(" that may open a comment (a
-// "(" at the buffer's end too) or the buffer's end. `literal` is whether a
+// as EmitChar writes them, until a "{", or a "(" or "/" that may open a
+// comment (one at the buffer's end too), or the buffer's end. `literal` is whether a
 // string literal is open; it changes at every quote.
 void CopyProgramText(Translator& t, bool& literal) {
   platform::InFile& in = t.sourceFile;
@@ -95,11 +104,33 @@ void CopyProgramText(Translator& t, bool& literal) {
     }
     if (c == '\'') {
       literal = !literal;
-    } else if (!literal && (c == '{' || (c == '(' && (in.pos + 1 == in.end || in.buf[in.pos + 1] == '*')))) {
+    } else if (!literal && (c == '{' || MayOpen(in, c, '(', '*') || MayOpen(in, c, '/', '/'))) {
       return;
     }
     ++in.pos;
     EmitChar(t, c);
+  }
+}
+
+// Collects the text of a line comment whose "//" has been read: further
+// "/" (counted in slashes) and then every byte up to the line end.
+void CollectLineComment(Translator& t, LongString& text, uint16_t& slashes) {
+  platform::InFile& src = t.sourceFile;
+  slashes = 2;
+  while (!platform::at_end(src) && src.buf[src.pos] == '/') {
+    ++src.pos;
+    if (slashes < UINT16_MAX) ++slashes;
+  }
+  while (!platform::at_end(src)) {
+    const uint8_t b = src.buf[src.pos];
+    if (b == '\n') return;
+    ++src.pos;
+    if (b == '\r' && !platform::at_end(src) && src.buf[src.pos] == '\n') {
+      platform::step_back(src);  // the CR LF pair ends the line
+      return;
+    }
+    if (text.length >= maxSym) FatalError(t, FatalCode::CommentTooLong);
+    text.ch[++text.length] = b;
   }
 }
 
@@ -172,13 +203,14 @@ void AppendCommentChar(Translator& t, LongString& text, uint8_t c) {
   text.ch[++text.length] = c;
 }
 
-int32_t NextComment(Translator& t, LongString& text) {
+FoundComment NextComment(Translator& t, LongString& text) {
   platform::InFile& src = t.sourceFile;
   text.length = 0;
-  int32_t column = t.outputColumn;
-  bool found = false;
+  FoundComment found;
+  found.column = t.outputColumn;
   bool literal = false;  // a string literal: copied up to its closing quote
-  while (!found && !platform::at_end(src)) {
+  for (;;) {
+    if (platform::at_end(src)) return found;
     CopyProgramText(t, literal);
     // The copy stops before an opener, or at the end of the buffer: then
     // the loop refills it and copies on (a quote there must go through the
@@ -199,26 +231,37 @@ int32_t NextComment(Translator& t, LongString& text) {
       kind = CommentKind::ParenStar;
     } else if (c == '{') {
       kind = CommentKind::Brace;
+    } else if (c == '/') {
+      if (platform::at_end(src)) {
+        EmitChar(t, c);
+        continue;
+      }
+      if (platform::read_byte(src) != '/') {
+        platform::step_back(src);
+        EmitChar(t, c);
+        continue;
+      }
+      // A line comment: its opener is not written either.
+      found.column = t.outputColumn;
+      found.line = true;
+      CollectLineComment(t, text, found.slashes);
+      return found;
     } else {
       EmitChar(t, c);  // not reached: the copy stops only before an opener
       continue;
     }
 
     // A comment begins; its opening delimiter is not written.
-    found = true;
-    column = t.outputColumn;
+    found.column = t.outputColumn;
     if (!CollectComment(t, text, kind)) {
       CopyUnclosedComment(t, text, kind);
-      return column;
+      return found;
     }
-    if (text.length > 0 && text.ch[1] == '$') {
-      // A compiler directive: copied, always between braces.
-      found = false;
-      EmitChar(t, '{');
-      for (uint16_t i = 1; i <= text.length; ++i) EmitChar(t, text.ch[i]);
-      EmitChar(t, '}');
-      text.length = 0;
-    }
+    if (text.length == 0 || text.ch[1] != '$') return found;
+    // A compiler directive: copied, always between braces.
+    EmitChar(t, '{');
+    for (uint16_t i = 1; i <= text.length; ++i) EmitChar(t, text.ch[i]);
+    EmitChar(t, '}');
+    text.length = 0;
   }
-  return column;
 }

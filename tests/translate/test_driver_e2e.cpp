@@ -21,7 +21,8 @@ const std::string kDictionary =
     "DZaehler setzen\r\nEset counter\r\n"
     "DZeile eins\r\nEline one\r\n"
     "DZeile zwei\r\nEline two\r\n"
-    "D{Zeile eins\r\nE{line one\r\n";
+    "D{Zeile eins\r\nE{line one\r\n"
+    "D// x\r\nE// y\r\n";
 
 struct DriverBatch : ::testing::Test {
   ScratchDir dir;
@@ -50,6 +51,13 @@ TEST_F(DriverBatch, ScannerCasesThroughTheWholeProgram) {
       {"quote in a comment, opener in a literal", "s := '{'; {Zeile eins}", "s := '{'; {line one  }"},
       {"the source ends inside a comment", "x;\r\n{Zeile eins", "x;\r\n{Zeile eins"},
       {"the source ends inside a literal", "s := 'abc", "s := 'abc"},
+      // Line comments: no padding, the opener and the blanks as they were.
+      {"line comment behind code", "x := 1; //  Zaehler setzen \r\ny;\r\n", "x := 1; //  set counter \r\ny;\r\n"},
+      {"line comment alone on its line, LF", "//Zeile eins\nbegin\n", "//line one\nbegin\n"},
+      {"further slashes stay the opener's", "/// Zeile eins\r\n//// Zeile zwei", "/// line one\r\n//// line two"},
+      {"a brace in a line comment opens nothing", "// {Zeile eins\r\n{Zeile zwei}", "// {line one\r\n{line two  }"},
+      {"empty line comments stay", "a //\r\n//\n", "a //\r\n//\n"},
+      {"// in a literal and in a comment", "s := '//'; { // x }", "s := '//'; { // y }"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -71,6 +79,28 @@ TEST_F(DriverBatch, WrapInAnLfSourceWritesLf) {
   EXPECT_EQ(r.code, 0) << r.err;
   // The first line is full up to column 510; the text goes on after the blank.
   EXPECT_EQ(ReadFile(dir / "dst.pas"), "x;\n{" + text.substr(0, 509) + "}\n{" + text.substr(509) + "}\n");
+}
+
+// In dummy mode a source whose comments are all line comments comes out
+// byte for byte, whatever they hold, and the transcript shows each piece.
+TEST_F(DriverBatch, LineCommentsInDummyModeComeOutByteForByte) {
+  const std::string source =
+      "unit U;\r\n"
+      "// Lizenz: frei f\x81r alle\r\n"
+      "interface // Schnittstelle  \r\n"
+      "//for (i=0; i<len; i++) {\r\n"
+      "//   it's (* not *) a { comment }\r\n"
+      "///\r\n"
+      "//$Id: u.pas 1 $\r\n"
+      "const S = 'http://x'; //   viele   Leerzeichen   \r\n"
+      "implementation\r\n"
+      "end. // Ende";
+  WriteFile(dir / "src.pas", source);
+  const RunResult r = RunTranslate(dir, "src dst w 0", "n\n");  // the grown dictionary not saved
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(ReadFile(dir / "dst.pas"), source);
+  EXPECT_NE(r.out.find("OLD | ALT: for (i=0; i<len; i++) {\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("NEW | NEU:    it's (* not *) a { comment }\n"), std::string::npos) << r.out;
 }
 
 TEST_F(DriverBatch, TranscriptShowsOldAndNew) {

@@ -24,9 +24,10 @@ struct ScanCase {
 void Scan(Translator& t, std::vector<std::string>& comments, std::vector<int>& columns) {
   LongString text;
   while (!platform::at_end(t.sourceFile)) {
-    const int column = NextComment(t, text);
+    const FoundComment found = NextComment(t, text);
+    const int column = found.column;
     if (text.length > 0) {
-      comments.push_back(Text(text));
+      comments.push_back((found.line ? "//" : "") + Text(text));
       columns.push_back(column);
     }
   }
@@ -70,6 +71,23 @@ TEST_F(ScannerTest, CasesAsATable) {
       {"end inside a paren-star comment", "x (*abc", "x (*abc", {}, {}},
       {"end right after a star", "x (*abc*", "x (*abc*", {}, {}},
       {"end inside a directive", "{$R+", "{$R+", {}, {}},
+      // Line comments: from "//" to the line end, which stays program text;
+      // their text is "//" + the bytes after the opener here.
+      {"line comment behind code", "x := 1; // Zaehler\r\ny", "x := 1; \r\ny", {"// Zaehler"}, {9}},
+      {"line comment alone on its line, LF source", "// Kopf\nbegin", "\nbegin", {"// Kopf"}, {1}},
+      {"braces, parens and quotes in a line comment are text", "//for (i=0; i<n; i++) { it's (* x\r\n{c}",
+       "\r\n", {"//for (i=0; i<n; i++) { it's (* x", "c"}, {1, 1}},
+      {"closing delimiters in a line comment are text", "// } *) '\n", "\n", {"// } *) '"}, {1}},
+      {"further slashes belong to the opener", "/// doc\r\n////x", "\r\n", {"// doc", "//x"}, {1, 1}},
+      {"empty line comment", "a //\r\nb", "a \r\nb", {}, {}},
+      {"line comment at the end without a line end", "x // Ende", "x ", {"// Ende"}, {3}},
+      {"a lone CR stays in the line comment", "// a\rb\r\n", "\r\n", {"// a\rb"}, {1}},
+      {"no directive in a line comment", "//$R+\n", "\n", {"//$R+"}, {1}},
+      {"// in a literal is the literal's", "s := 'http://x'; {c}", "s := 'http://x'; ", {"c"}, {18}},
+      {"// in a brace comment is the comment's", "{ a // b }x", "x", {" a // b "}, {1}},
+      {"// in a paren-star comment is the comment's", "(* a // b *)x", "x", {" a // b "}, {1}},
+      {"a single slash is text", "a := b / c; d := e/ /f", "a := b / c; d := e/ /f", {}, {}},
+      {"slash at the end of the source", "x /", "x /", {}, {}},
   };
   for (const ScanCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,8 +117,11 @@ TEST_F(ScannerTest, BytesThatNeedALookAtTheBufferBoundary) {
       {"paren-star opens a comment", "(*c*)'{x}'", "'{x}'", {"c"}},
       {"paren alone is text", "(x)'{y}'", "(x)'{y}'", {}},
       {"tab and line end", "\t\r\n'{y}'{c}", "\t\r\n'{y}'", {"c"}},
+      {"slashes open a line comment", "//c\r\n'{y}'", "\r\n'{y}'", {"//c"}},
+      {"a slash alone is text", "/x'{y}'", "/x'{y}'", {}},
+      {"CR LF ends a line comment", "//c\r\n'{y}'{d}", "\r\n'{y}'", {"//c", "d"}},
   };
-  for (size_t n = platform::kFileBufferSize - 2; n <= platform::kFileBufferSize + 2; ++n)
+  for (size_t n = platform::kFileBufferSize - 4; n <= platform::kFileBufferSize + 2; ++n)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name + std::string(" after ") + std::to_string(n));
     const std::string pad(n, 'x');
@@ -118,10 +139,10 @@ TEST_F(ScannerTest, BytesThatNeedALookAtTheBufferBoundary) {
 TEST_F(ScannerTest, EmptyCommentsAreOrdinaryComments) {
   OpenWith("a{}b(**)c");
   LongString text = MakeLongString("old");
-  EXPECT_EQ(NextComment(t, text), 2);
+  EXPECT_EQ(NextComment(t, text).column, 2);
   EXPECT_EQ(text.length, 0);
   EXPECT_EQ(Dest(), "a");
-  EXPECT_EQ(NextComment(t, text), 3);
+  EXPECT_EQ(NextComment(t, text).column, 3);
   EXPECT_EQ(text.length, 0);
   EXPECT_EQ(Dest(), "ab");
   NextComment(t, text);
@@ -198,7 +219,7 @@ TEST_F(ScannerTest, LongTextIsCopiedAsByteByByte) {
     platform::close(t.destFile);
     OpenWith(text + "{end}");
     LongString comment;
-    EXPECT_EQ(NextComment(t, comment), column);
+    EXPECT_EQ(NextComment(t, comment).column, column);
     EXPECT_EQ(Text(comment), "end");
     EXPECT_TRUE(Dest() == want) << "destination differs";
   }
@@ -220,6 +241,16 @@ void ScanByTheRules(const std::string& s, std::string& dest, std::vector<std::st
         emit(d);
         if (d == '\'') break;
       }
+      continue;
+    }
+    if (c == '/' && pos < s.size() && s[pos] == '/') {
+      // A line comment: the opener (not written), its text up to LF or CR LF.
+      while (pos < s.size() && s[pos] == '/') ++pos;
+      std::string text;
+      while (pos < s.size() && s[pos] != '\n' && !(s[pos] == '\r' && pos + 1 < s.size() && s[pos + 1] == '\n')) {
+        text += s[pos++];
+      }
+      if (!text.empty()) comments.push_back("//" + text);
       continue;
     }
     const bool paren = c == '(' && pos < s.size() && s[pos] == '*';
@@ -250,7 +281,8 @@ void ScanByTheRules(const std::string& s, std::string& dest, std::vector<std::st
 // many times, scanned by the program and by the plain rules.
 TEST_F(ScannerTest, LongSourcesScanAsByThePlainRules) {
   const std::string pieces[] = {"'",  "{",  "}", "}", "(*", "*)", "*)", "(", ")", "*", "$", "{$R+}", "\r\n", "\n",
-                                "\t", " ",  std::string(1, '\0'), "\1", "ab", "\x84", "x := 1;"};
+                                "\t", " ",  std::string(1, '\0'), "\1", "ab", "\x84", "x := 1;", "/", "//", "///",
+                                "\r"};
   uint32_t seed = 4711;
   auto next = [&seed] {
     seed = seed * 1103515245u + 12345u;
