@@ -15,10 +15,11 @@ namespace fs = std::filesystem;
 
 bool HaveTools() { return std::system("command -v fpc >/dev/null 2>&1 && command -v objcopy >/dev/null 2>&1") == 0; }
 
-// Compiles dir/name.pas in Turbo Pascal mode to an object file and returns
-// its bytes without debug information ("" when the compiler failed).
-std::string CompiledObject(const fs::path& dir, const std::string& name, std::string& log) {
-  const std::string cmd = "cd '" + dir.string() + "' && fpc -Mtp -Cn " + name + ".pas > fpc.log 2>&1 && objcopy --strip-debug " +
+// Compiles dir/name.pas in the given mode (tp, delphi, objfpc) to an object
+// file and returns its bytes without debug information ("" when the
+// compiler failed).
+std::string CompiledObject(const fs::path& dir, const std::string& name, const std::string& mode, std::string& log) {
+  const std::string cmd = "cd '" + dir.string() + "' && fpc -M" + mode + " -Cn " + name + ".pas > fpc.log 2>&1 && objcopy --strip-debug " +
                           name + ".o " + name + ".stripped.o";
   const int rc = std::system(cmd.c_str());
   log = ReadFile(dir / "fpc.log");
@@ -26,11 +27,20 @@ std::string CompiledObject(const fs::path& dir, const std::string& name, std::st
   return ReadFile(dir / (name + ".stripped.o"));
 }
 
-class FpcRoundTrip : public ::testing::TestWithParam<std::string> {};
+struct Program {
+  const char* path;  // below the source tree
+  const char* mode;  // fpc's -M
+  bool onlyLineComments;  // then the dummy output is the source itself
+};
+
+void PrintTo(const Program& program, std::ostream* os) { *os << program.path << " (-M" << program.mode << ")"; }
+
+class FpcRoundTrip : public ::testing::TestWithParam<Program> {};
 
 TEST_P(FpcRoundTrip, RewrittenProgramCompilesToTheSameObject) {
   if (!HaveTools()) GTEST_SKIP() << "fpc or objcopy missing: scripts/install-deps.sh installs them";
-  const fs::path path = fs::path(SOURCE_DIR) / GetParam();
+  const Program& program = GetParam();
+  const fs::path path = fs::path(SOURCE_DIR) / program.path;
   const std::string name = path.stem().string();
   ScratchDir dir;
   fs::create_directory(dir / "original");
@@ -49,22 +59,32 @@ TEST_P(FpcRoundTrip, RewrittenProgramCompilesToTheSameObject) {
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(ReadFile(dir / "rewritten" / "empty.dic"), "");
   const std::string rewritten = ReadFile(dir / "rewritten" / (name + ".pas"));
-  EXPECT_NE(rewritten, source) << "nothing was rewritten";
+  if (program.onlyLineComments) {
+    EXPECT_TRUE(rewritten == source) << "a line comment changed:\n" << rewritten;
+  } else {
+    EXPECT_NE(rewritten, source) << "nothing was rewritten";
+  }
 
   std::string log1, log2;
-  const std::string original_object = CompiledObject(dir / "original", name, log1);
+  const std::string original_object = CompiledObject(dir / "original", name, program.mode, log1);
   ASSERT_FALSE(original_object.empty()) << log1;
-  const std::string rewritten_object = CompiledObject(dir / "rewritten", name, log2);
+  const std::string rewritten_object = CompiledObject(dir / "rewritten", name, program.mode, log2);
   ASSERT_FALSE(rewritten_object.empty()) << log2 << "\n" << rewritten;
   EXPECT_TRUE(original_object == rewritten_object) << "the objects differ; rewritten source:\n" << rewritten;
 }
 
-// Our own programs with German comments of every shape, and the demo.
+// Our own programs with German comments of every shape, and the demo: Turbo
+// Pascal programs, a Delphi unit and a Free Pascal program with line
+// comments.
 INSTANTIATE_TEST_SUITE_P(Programs, FpcRoundTrip,
-                         ::testing::Values("tests/translate/pascal/zaehler.pas", "tests/translate/pascal/lfzeilen.pas",
-                                           "tests/translate/pascal/lager.pas", "examples/demo.pas"),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           return std::filesystem::path(info.param).stem().string();
+                         ::testing::Values(Program{"tests/translate/pascal/zaehler.pas", "tp", false},
+                                           Program{"tests/translate/pascal/lfzeilen.pas", "tp", false},
+                                           Program{"tests/translate/pascal/lager.pas", "tp", false},
+                                           Program{"examples/demo.pas", "tp", false},
+                                           Program{"tests/translate/pascal/figuren.pas", "delphi", false},
+                                           Program{"tests/translate/pascal/liste.pas", "objfpc", true}),
+                         [](const ::testing::TestParamInfo<Program>& info) {
+                           return std::filesystem::path(info.param.path).stem().string();
                          });
 
 }  // namespace
