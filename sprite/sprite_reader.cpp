@@ -47,4 +47,10 @@ bool read_sprite_data(int fd, const SpriteHeader& header, std::uint8_t* buffer) 
   return read_fully(fd, buffer + KOPF, rest) == static_cast<long>(rest);
 }
 
+HeaderOutcome read_sprite(int fd, std::uint8_t* buffer, SpriteHeader& header) {
+  HeaderOutcome outcome = read_header(fd, buffer, header);
+  if (outcome == HeaderOutcome::header && !read_sprite_data(fd, header, buffer)) return HeaderOutcome::read_failure;
+  return outcome;
+}
+
 }  // namespace sprite

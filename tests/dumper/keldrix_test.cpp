@@ -82,15 +82,20 @@ TEST(Keldrix, FilesThatCannotBeListed) {
   std::filesystem::create_directory(dir.file("SUBDIR.LIB"));
   sprite_test::write_bytes(dir.file("EMPTY.LIB"), {});
   const std::string not_found = "*** Error: File doesn't exist!\r\n";
-  const std::pair<std::string, std::string> cases[] = {
-      {"MISSING.LIB", not_found}, {"-x", not_found}, {"/x", not_found}, {"", not_found},
-      {"SUBDIR.LIB", not_found},  {"EMPTY.LIB", kClosing},
+  struct Case {
+    std::string param, out, err;
+    int code;
   };
-  for (const auto& [param, out] : cases) {
-    RunResult r = keldrix(dir, {param});
-    EXPECT_EQ(0, r.exit_code) << param;
-    EXPECT_EQ(out, r.out) << param;
-    EXPECT_EQ("", r.err) << param;
+  const Case cases[] = {
+      {"MISSING.LIB", not_found, not_found, 99}, {"-x", not_found, not_found, 99},
+      {"/x", not_found, not_found, 99},          {"", not_found, not_found, 99},
+      {"SUBDIR.LIB", not_found, not_found, 99},  {"EMPTY.LIB", kClosing, "", 0},
+  };
+  for (const Case& c : cases) {
+    RunResult r = keldrix(dir, {c.param});
+    EXPECT_EQ(c.code, r.exit_code) << c.param;
+    EXPECT_EQ(c.out, r.out) << c.param;
+    EXPECT_EQ(c.err, r.err) << c.param;  // the error line also on standard error: the output is a file
   }
 }
 
@@ -107,18 +112,24 @@ TEST(Keldrix, ErrorsAfterTheCompleteSpritesKeepTheirListing) {
 
   const std::string io = "*** Error: I/O-error with file\r\n";
   const std::string nosprite = "*** Error: No (or corrupted) sprite file\r\n";
-  const std::pair<Bytes, std::string> cases[] = {
-      {first + Bytes(second.begin(), second.begin() + 20), io},  // ends in a header
-      {first + Bytes(second.begin(), second.end() - 1), io},     // ends in a sprite
-      {first + Bytes(49, 0), io},                                 // short trailing bytes
-      {first + bad_mark + second, nosprite},                      // 2nd of 3 has a wrong mark
-      {first + Bytes(50, 0), nosprite},                           // trailing bytes without a mark
+  struct Case {
+    Bytes content;
+    std::string error;
+    int code;
   };
-  for (const auto& [content, error] : cases) {
-    sprite_test::write_bytes(dir.file("S.LIB"), content);
+  const Case cases[] = {
+      {first + Bytes(second.begin(), second.begin() + 20), io, 2},  // ends in a header
+      {first + Bytes(second.begin(), second.end() - 1), io, 2},     // ends in a sprite
+      {first + Bytes(49, 0), io, 2},                                 // short trailing bytes
+      {first + bad_mark + second, nosprite, 4},                      // 2nd of 3 has a wrong mark
+      {first + Bytes(50, 0), nosprite, 4},                           // trailing bytes without a mark
+  };
+  for (const Case& c : cases) {
+    sprite_test::write_bytes(dir.file("S.LIB"), c.content);
     RunResult r = keldrix(dir, {"S.LIB"});
-    EXPECT_EQ(0, r.exit_code);
-    EXPECT_EQ(good + error, r.out);
+    EXPECT_EQ(c.code, r.exit_code);
+    EXPECT_EQ(good + c.error, r.out);
+    EXPECT_EQ(c.error, r.err);
   }
 }
 
