@@ -2,6 +2,8 @@
 // directory, whole outputs compared, and listings assembled back with nasm.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -172,7 +174,7 @@ std::optional<Bytes> assemble(const ScratchDir& dir, const std::string& name, co
       "nasm", {"nasm", "-f", "bin", "-p", kPrelude, "-o", "BACK.BIN", "LISTING.TXT"}, o);
   EXPECT_NE(127, nasm.exit_code) << "nasm is missing: scripts/install-deps.sh installs it";
   if (nasm.exit_code != 0) {
-    ADD_FAILURE() << name << ": " << nasm.out << nasm.err;
+    ADD_FAILURE() << name << ": exit " << nasm.exit_code << ": " << nasm.out << nasm.err;
     return std::nullopt;
   }
   return sprite_test::read_bytes(dir.file("BACK.BIN"));
@@ -200,6 +202,44 @@ TEST(Keldrix, ListingsAssembleBackIntoTheVeryBytes) {
     ASSERT_TRUE(back) << c.name;
     EXPECT_TRUE(*back == content) << c.name;
   }
+}
+
+// nasm's own names that end in digits, as this machine's nasm has them.
+std::vector<std::string> nasm_reserved_names() {
+  const std::string script = std::string(SOURCE_DIR) + "/scripts/nasm_reserved_names.sh";
+  RunResult r = sprite_test::run_program("bash", {"bash", script});
+  EXPECT_EQ(0, r.exit_code) << r.err;
+  std::vector<std::string> names;
+  std::size_t at = 0;
+  for (std::size_t end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1)
+    names.push_back(r.out.substr(at, end - at));
+  return names;
+}
+
+// A label that spells a register, prefix or instruction name (K0, ST0,
+// XMM0, R8 at sprite 8, A16 at sprite 16, ...) still assembles back: one
+// library per name, named so that its last sprite's label spells it, in
+// capitals and in small letters by turns.
+TEST(Keldrix, ListingsWhoseLabelsSpellNasmNamesAssembleBack) {
+  const std::vector<std::string> names = nasm_reserved_names();
+  for (const char* known : {"k0", "st0", "xmm0", "cr0", "mm0", "dr0", "tr0", "bnd0", "r8", "a16"})
+    EXPECT_NE(names.end(), std::find(names.begin(), names.end(), known)) << known;
+  int tried = 0;
+  for (const std::string& name : names) {
+    // The sprite number has no leading zero; the name part at most 8 characters.
+    std::size_t digits = name.find_last_not_of("0123456789") + 1;
+    while (digits + 1 < name.size() && name[digits] == '0') ++digits;
+    std::string base = name.substr(0, digits);
+    if (base.size() > 8) continue;
+    if (tried++ % 2 == 0)
+      for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const int number = std::stoi(name.substr(digits));
+    ScratchDir dir;
+    const Bytes content = library({"1x1*" + std::to_string(number + 1)});
+    std::optional<Bytes> back = assemble(dir, base + ".LIB", content);
+    EXPECT_TRUE(back && *back == content) << name;
+  }
+  EXPECT_GT(tried, 200);
 }
 
 TEST(Keldrix, ListingsWithEntriesOutsideTheSpriteStillAssemble) {
