@@ -123,7 +123,7 @@ int view_sprites(const ViewOptions& options, const ViewSetup& setup, int out_fd,
       sprite::write_text(s.out, title + "\n");
       messages.say(messages.shown(name) + " sprite " + std::to_string(number) + ": damaged header: " +
                    std::to_string(picture.width) + " x " + std::to_string(picture.height) +
-                   " pixels cannot fit in its " + std::to_string(header.SPRITELENGTH) + " bytes");
+                   " pixels do not fit in its " + std::to_string(header.SPRITELENGTH) + " bytes");
       damaged = true;
       continue;
     }
@@ -154,8 +154,7 @@ int view_sprites(const ViewOptions& options, const ViewSetup& setup, int out_fd,
   }
   ::close(fd);
   if (pictures_left_out)
-    sprite::write_text(s.out, "No colour terminal here: spriteview --png DIR " + text_for(setup.names_for_terminal, options.file) +
-                                  " writes the pictures as PNG files.\n");
+    sprite::write_text(s.out, "Not a colour terminal: use --png DIR to get the pictures as PNG files.\n");
   if (code == EXIT_COMPLETE && damaged) code = EXIT_DAMAGED;
   return sprite::finish_run(s.out, code);
 }
