@@ -147,6 +147,27 @@ TEST(SpriteviewTerminal, WideSpritesShrinkToTheTerminalAndMissingPixelsShow) {
   });
 }
 
+// Under a locale that is not UTF-8 no half block can be written: each
+// pixel line is a text line of blanks in the pixels' colours.
+TEST(SpriteviewTerminal, WithoutUtf8OnePixelLinePerTextLine) {
+  ScratchDir dir;
+  sprite_test::write_bytes(dir.file("T.COD"), library({"1x3:tiles"}));
+  PtySession s;
+  ASSERT_TRUE(pty_start(s, {.program = kView,
+                            .args = {"T.COD"},
+                            .cwd = dir.path,
+                            .env = {"LANG=C", "LC_ALL=C", "COLORTERM=truecolor"}}));
+  ASSERT_TRUE(pty_wait_exit(s)) << pty_screen_text(s);
+  EXPECT_EQ("T sprite 0: 4 x 3 pixels", pty_row(s, 1));
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const std::string text = pty_cell_text(s, x + 1, y + 2);
+      EXPECT_TRUE(text.empty() || text == " ") << x << "," << y;
+      EXPECT_EQ(expected_colour(tiles(x, y), Depth::truecolor), pty_cell_background(s, x + 1, y + 2)) << x << "," << y;
+    }
+  EXPECT_EQ(std::string::npos, s.raw.find("\xe2"));
+}
+
 TEST(SpriteviewTerminal, WithoutColoursOnlyHeadingsAndTheHint) {
   for (const char* term : {"TERM=dumb", "TERM="}) {
     SCOPED_TRACE(term);
