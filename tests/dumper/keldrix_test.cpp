@@ -22,11 +22,7 @@ const std::string kKeldrix = sprite_test::bin("keldrix");
 const std::string kPrelude = std::string(SOURCE_DIR) + "/dumper/masm_prelude.inc";
 
 RunResult keldrix(const ScratchDir& dir, const std::vector<std::string>& params) {
-  std::vector<std::string> args = {kKeldrix};
-  args.insert(args.end(), params.begin(), params.end());
-  RunOptions o;
-  o.cwd = dir.path;
-  return sprite_test::run_program(kKeldrix, args, o);
+  return sprite_test::run_in(dir.path, kKeldrix, params);
 }
 
 Bytes library(const std::vector<std::string>& shapes) {

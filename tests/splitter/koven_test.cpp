@@ -21,10 +21,7 @@ using sprite_test::RunResult;
 using sprite_test::ScratchDir;
 
 RunResult koven(const ScratchDir& dir, const std::vector<std::string>& params, RunOptions o = {}) {
-  std::vector<std::string> args = {kKoven};
-  args.insert(args.end(), params.begin(), params.end());
-  o.cwd = dir.path;
-  return sprite_test::run_program(kKoven, args, o);
+  return sprite_test::run_in(dir.path, kKoven, params, o);
 }
 
 Bytes library(const std::vector<std::string>& shapes) { return *tools::make_library(*tools::parse_shapes(shapes)); }

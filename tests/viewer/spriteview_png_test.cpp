@@ -16,7 +16,6 @@
 namespace {
 
 using sprite_test::Bytes;
-using sprite_test::RunOptions;
 using sprite_test::RunResult;
 using sprite_test::ScratchDir;
 
@@ -24,11 +23,7 @@ const std::string kView = sprite_test::bin("spriteview");
 const std::string kUsage = "usage: spriteview [--png DIR] [--scale N] [--palette FILE] FILE\n";
 
 RunResult spriteview(const ScratchDir& dir, const std::vector<std::string>& params) {
-  std::vector<std::string> args = {kView};
-  args.insert(args.end(), params.begin(), params.end());
-  RunOptions o;
-  o.cwd = dir.path;
-  return sprite_test::run_program(kView, args, o);
+  return sprite_test::run_in(dir.path, kView, params);
 }
 
 Bytes library(const std::vector<std::string>& shapes) { return *tools::make_library(*tools::parse_shapes(shapes)); }
