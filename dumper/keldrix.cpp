@@ -1,11 +1,11 @@
 #include "dumper/keldrix.h"
 
-#include <new>
 #include <unistd.h>
 
 #include "dumper/listing.h"
 #include "dumper/sprite_name.h"
 #include "platform/cp437.h"
+#include "sprite/run_frame.h"
 #include "sprite/runtime_error.h"
 #include "sprite/sprite_reader.h"
 
@@ -48,7 +48,7 @@ bool list_sprites(DumperState& s, int fd) {
   std::uint8_t* buffer = s.BUFFER.get();
   sprite::SpriteHeader header;
   for (;;) {
-    sprite::HeaderOutcome outcome = sprite::read_header(fd, buffer, header);
+    sprite::HeaderOutcome outcome = sprite::read_sprite(fd, buffer, header);
     if (outcome == sprite::HeaderOutcome::end_of_file) break;
     if (outcome == sprite::HeaderOutcome::read_failure) {
       s.ERROR = ERR_FILEIO;
@@ -58,10 +58,6 @@ bool list_sprites(DumperState& s, int fd) {
       s.ERROR = ERR_NOSPRITE;
       break;
     }
-    if (!sprite::read_sprite_data(fd, header, buffer)) {
-      s.ERROR = ERR_FILEIO;
-      break;
-    }
     dump_sprite(s.out, buffer, s.SPRITENUMBER, s.SHOWN_FILENAME, s.SHOWN_BASENAME);
     if (s.out.failed) return false;
     ++s.SPRITENUMBER;
@@ -69,22 +65,13 @@ bool list_sprites(DumperState& s, int fd) {
   return true;
 }
 
-int finish(DumperState& s) {
-  if (!sprite::flush_output(s.out))
-    return sprite::report_runtime_error(platform::kDiskWriteError, "write of standard output");
-  return 0;
-}
-
 }  // namespace
 
 int run_keldrix(int argc, const char* const* argv, int out_fd) {
-  // The state holds the 64 KB output buffer: keep it off the stack.
-  std::unique_ptr<DumperState> state(new (std::nothrow) DumperState);
-  if (!state) return sprite::report_runtime_error(platform::kHeapOverflow, "allocation of the sprite buffer");
+  std::unique_ptr<DumperState> state = sprite::allocate_run_state<DumperState>(out_fd);
+  if (!state) return platform::kHeapOverflow;
   DumperState& s = *state;
-  s.out.fd = out_fd;
-  s.BUFFER.reset(new (std::nothrow) std::uint8_t[sprite::SPRITE_BUFFER_SIZE]);
-  if (!s.BUFFER) return sprite::report_runtime_error(platform::kHeapOverflow, "allocation of the sprite buffer");
+  if (!sprite::allocate_sprite_buffer(s.BUFFER, s.out)) return platform::kHeapOverflow;
   s.ERROR = ERR_NONE;
   if (argc >= 2) s.FILENAME = argv[1];
   // Into a file the names go as typed; on a terminal without controls.
@@ -96,7 +83,7 @@ int run_keldrix(int argc, const char* const* argv, int out_fd) {
 
   if (argc != 2 || s.FILENAME == "/?" || s.FILENAME == "-?") {
     sprite::write_text(s.out, usage_text(shown(argc >= 1 && argv[0] ? argv[0] : "")));
-    return finish(s);
+    return sprite::finish_run(s.out, 0);
   }
 
   s.BASENAME = sprite_basename(s.FILENAME);
@@ -113,8 +100,9 @@ int run_keldrix(int argc, const char* const* argv, int out_fd) {
       return sprite::report_runtime_error(platform::kDiskWriteError, "write of standard output");
     write_closing_lines(s.out);
   }
-  if (s.ERROR != ERR_NONE) sprite::write_line(s.out, "*** Error: " + std::string(get_error_message(s.ERROR)));
-  return finish(s);
+  // The exit code is the error's own code: 0 only after a complete listing.
+  if (s.ERROR != ERR_NONE) sprite::write_error_line(s.out, get_error_message(s.ERROR));
+  return sprite::finish_run(s.out, s.ERROR);
 }
 
 }  // namespace dumper

@@ -39,7 +39,8 @@ struct DumperState {
 std::string usage_text(std::string_view program);
 
 // Runs the program on its command line, output to out_fd; returns the exit
-// code.
+// code: 0 after a complete listing or the usage text, else the error's own
+// code (ERR_FILEIO, ERR_NOSPRITE, ERR_FILENOTFOUND) or a run-time error.
 int run_keldrix(int argc, const char* const* argv, int out_fd);
 
 }  // namespace dumper

@@ -14,8 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fuzz::OpenFiles before;
   const char* const argv[] = {"keldrix", name.c_str(), nullptr};
   const int code = dumper::run_keldrix(2, argv, sink);
-  // Every ending of a listing to a working output is exit code 0.
-  if (code != 0) __builtin_trap();
+  // A listing to a working output ends complete (0), in a sprite (2) or at
+  // a header without the mark (4).
+  if (code != 0 && code != 2 && code != 4) __builtin_trap();
   if (before.CloseNew() != 0) __builtin_trap();  // keldrix closes the file itself
   return 0;
 }

@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* const argv[] = {"koven", name.c_str(), nullptr};
   const int code = splitter::run_koven(2, argv, sink);
   RemoveSpriteFiles();
-  if (code != 0) __builtin_trap();               // one parameter, a working output: exit code 0
+  // One parameter, a working output: complete (0) or the error's own code.
+  if (code != 0 && code != 2 && code != 4 && code != 7 && code != 8) __builtin_trap();
   if (before.CloseNew() != 0) __builtin_trap();  // koven closes every file itself
   return 0;
 }

@@ -12,8 +12,9 @@ sprites="$out/fuzz_sprite_walk"
 split="$out/fuzz_library_split"
 dicts="$out/fuzz_dictionary_read"
 pascal="$out/fuzz_source_rewrite"
-rm -rf "$sprites" "$split" "$dicts" "$pascal"
-mkdir -p "$sprites" "$split" "$dicts" "$pascal"
+view="$out/fuzz_sprite_view"
+rm -rf "$sprites" "$split" "$dicts" "$pascal" "$view"
+mkdir -p "$sprites" "$split" "$dicts" "$pascal" "$view"
 
 # Sprites and libraries: the hero, the smallest shapes, odd sizes, a mixed
 # library, many small sprites and the largest sprite.
@@ -34,6 +35,12 @@ head -c 120 "$sprites/mixed.lib" >"$sprites/cut_data.lib"
 cp "$sprites"/* "$split/"
 rm "$split/max.cod"
 "$gen" "$split/max_pair.lib" 'max*2'
+# The viewer: the walk's seeds, known pictures, and planes that reach past
+# the sprite's end (plane 1 of a 1x1 sprite moved behind it).
+cp "$sprites"/* "$view/"
+"$gen" "$view/tiles.lib" 4x16:tiles 1x1:tiles 30x2:tiles 0x3:tiles 3x0:tiles
+"$gen" "$view/tiles_max.cod" max:tiles
+{ head -c 2 "$view/one.cod"; printf '\x99\x00'; tail -c +5 "$view/one.cod"; } >"$view/plane_outside.cod"
 
 # Pascal sources: the demo, the test programs, and a few short cases.
 cp "$src/examples/demo.pas" "$src"/tests/translate/pascal/*.pas "$pascal/"

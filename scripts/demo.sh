@@ -15,6 +15,20 @@ nasm -f bin -p dumper/masm_prelude.inc -o "$sprite_demo/HERO.NEW" "$sprite_demo/
 cmp examples/HERO.LIB "$sprite_demo/HERO.NEW" && echo "== the listing assembles back into examples/HERO.LIB"
 echo "== koven examples/HERO.LIB (in $sprite_demo)"
 (cd "$sprite_demo" && "$OLDPWD/build/bin/koven" "$OLDPWD/examples/HERO.LIB" && ls -l KOVEN*.COD)
+
+# spriteview: the hero and a sprite of known colours (spritegen's tiles: the
+# 256 colour numbers in a 16 x 16 square) as pictures on a colour terminal,
+# and as PNG files, eight times enlarged, into examples/ (the README shows
+# them).
+build/bin/spritegen "$sprite_demo/TILES.COD" 4x16:tiles
+echo "== build/bin/spriteview examples/HERO.LIB"
+build/bin/spriteview examples/HERO.LIB
+echo "== build/bin/spriteview $sprite_demo/TILES.COD"
+build/bin/spriteview "$sprite_demo/TILES.COD"
+echo "== build/bin/spriteview --scale 8 --png examples examples/HERO.LIB"
+build/bin/spriteview --scale 8 --png examples examples/HERO.LIB
+echo "== build/bin/spriteview --scale 8 --png examples $sprite_demo/TILES.COD"
+build/bin/spriteview --scale 8 --png examples "$sprite_demo/TILES.COD"
 rm -rf "$sprite_demo"
 
 # translate on the bundled Pascal program: its German comments become

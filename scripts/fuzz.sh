@@ -31,10 +31,11 @@ if ! command -v clang++ >/dev/null; then
   exit 0
 fi
 
-targets=(fuzz_sprite_walk fuzz_library_split fuzz_dictionary_read fuzz_source_rewrite)
+targets=(fuzz_sprite_walk fuzz_library_split fuzz_sprite_view fuzz_dictionary_read fuzz_source_rewrite)
 declare -A max_len=(
   [fuzz_sprite_walk]=262144      # four of the largest sprites
   [fuzz_library_split]=262144
+  [fuzz_sprite_view]=262144
   [fuzz_dictionary_read]=262144  # beyond the 60000 characters of a language
   [fuzz_source_rewrite]=131072   # enough comments to fill the dictionary
 )

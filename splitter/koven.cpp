@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "sprite/run_frame.h"
 #include "sprite/runtime_error.h"
 #include "sprite/sprite_header.h"
 #include "sprite/sprite_reader.h"
@@ -107,17 +107,21 @@ std::uint32_t SPLITSPRITES(SplitterState& s, const char* name) {
       write_line(s.out, "Done, extracted " + std::to_string(count) + " sprites");
       break;
     }
-    if (s.names_used_up) {
-      s.ERROR = ERR_TOOMANYSPRITES;
-      break;
-    }
-    write_line(s.out, "...working on sprite " + s.DEST);
+    // After KOVEN999.COD no file name is left, so no progress line names
+    // one; what follows is still read first, so that stray bytes give
+    // their own error and only a real sprite the lack of names.
+    if (!s.names_used_up) write_line(s.out, "...working on sprite " + s.DEST);
     if (outcome == sprite::HeaderOutcome::read_failure) {
       s.ERROR = ERR_FILEIO;
       break;
     }
     if (outcome == sprite::HeaderOutcome::not_a_sprite) {
       s.ERROR = ERR_NOSPRITE;
+      break;
+    }
+    if (s.names_used_up) {
+      // A 1001st sprite, unless the file ends inside it.
+      s.ERROR = sprite::read_sprite_data(f, header, buffer) ? ERR_TOOMANYSPRITES : ERR_FILEIO;
       break;
     }
     if (!fits_in_memory(header.SPRITELENGTH, largest_block(s))) {
@@ -149,43 +153,35 @@ std::string usage_text(const SplitterState& s) {
   return t;
 }
 
-namespace {
-
-int finish(SplitterState& s, int code) {
-  if (!sprite::flush_output(s.out))
-    return sprite::report_runtime_error(platform::kDiskWriteError, "write of standard output");
-  return code;
-}
-
-}  // namespace
-
 int run_koven(int argc, const char* const* argv, int out_fd) {
-  // The state holds the 64 KB output buffer: keep it off the stack.
-  std::unique_ptr<SplitterState> state(new (std::nothrow) SplitterState);
-  if (!state) return sprite::report_runtime_error(platform::kHeapOverflow, "allocation of the sprite buffer");
+  std::unique_ptr<SplitterState> state = sprite::allocate_run_state<SplitterState>(out_fd);
+  if (!state) return platform::kHeapOverflow;
   SplitterState& s = *state;
-  s.out.fd = out_fd;
   write_line(s.out, "");
   write_line(s.out, "KOVEN V1.1  -- Splits a spritelibrary into its *.COD-files");
   write_line(s.out, "             MOBRIX tools, Linux edition");
   write_line(s.out, "");
   if (argc != 2) {
     sprite::write_text(s.out, usage_text(s));
-    return finish(s, 1);
+    return sprite::finish_run(s.out, 1);
   }
   s.ERROR = ERR_NONE;
-  s.BUFFER.reset(new (std::nothrow) std::uint8_t[sprite::SPRITE_BUFFER_SIZE]);
-  if (!s.BUFFER) {
-    sprite::flush_output(s.out);
-    return sprite::report_runtime_error(platform::kHeapOverflow, "allocation of the sprite buffer");
-  }
+  if (!sprite::allocate_sprite_buffer(s.BUFFER, s.out)) return platform::kHeapOverflow;
   s.buffer_size = sprite::SPRITE_BUFFER_SIZE;
   std::uint32_t count = SPLITSPRITES(s, argv[1]);
-  // A failure after the first sprite shows only in the missing closing
-  // count; running out of file names always gets its error line.
-  if (count == 0 || s.ERROR == ERR_TOOMANYSPRITES)
-    write_line(s.out, "*** Error: " + std::string(get_error_message(s.ERROR)));
-  return finish(s, 0);
+  // A failure after the first sprite shows on standard output only in the
+  // missing closing count; running out of file names always gets its error
+  // line. The empty library's "No Error" line ends a complete run.
+  if (count == 0 || s.ERROR == ERR_TOOMANYSPRITES) {
+    if (s.ERROR == ERR_NONE)
+      write_line(s.out, "*** Error: " + std::string(get_error_message(s.ERROR)));
+    else
+      sprite::write_error_line(s.out, get_error_message(s.ERROR));
+  } else if (s.ERROR != ERR_NONE) {
+    sprite::echo_error_line(s.out, get_error_message(s.ERROR));
+  }
+  // The exit code is the error's own code: 0 only after a complete run.
+  return sprite::finish_run(s.out, s.ERROR);
 }
 
 }  // namespace splitter

@@ -57,7 +57,8 @@ std::uint32_t SPLITSPRITES(SplitterState& s, const char* name);
 std::string usage_text(const SplitterState& s);
 
 // Runs the program on its command line, output to out_fd; returns the exit
-// code.
+// code: 0 after a complete run, 1 after the usage text, else the error's
+// own code (ERROR) or a run-time error.
 int run_koven(int argc, const char* const* argv, int out_fd);
 
 }  // namespace splitter

@@ -25,7 +25,7 @@ int report_runtime_error(int code, std::string_view place) {
 
 int close_standard_output(int code) {
   const bool failed = ::close(1) != 0 && errno != EINTR;
-  if (failed && code <= 1) return report_runtime_error(platform::kDiskWriteError, "close of standard output");
+  if (failed && code != platform::kDiskWriteError && code != platform::kHeapOverflow) return report_runtime_error(platform::kDiskWriteError, "close of standard output");
   return code;
 }
 

@@ -17,9 +17,9 @@ std::string runtime_error_line(int code, std::string_view place);
 int report_runtime_error(int code, std::string_view place);
 
 // The last step of a run that ended with code: closes standard output, where
-// a write that the system deferred can still fail. Such a failure turns a
-// normal end (0 or 1) into the run-time error 101; a code that already is a
-// run-time error stays as it is.
+// a write that the system deferred can still fail. Such a failure turns the
+// end into the run-time error 101, unless the run already ended with a
+// run-time error report (101 or 203).
 int close_standard_output(int code);
 
 }  // namespace sprite

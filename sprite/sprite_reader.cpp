@@ -5,6 +5,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Under the address sanitizer the part of the buffer behind the sprite is
+// marked unusable while the sprite is handed over, so that a read past
+// the sprite's own bytes is caught even though it stays inside the buffer.
+#if defined(__SANITIZE_ADDRESS__)
+#define SPRITE_CHECK_READS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SPRITE_CHECK_READS 1
+#endif
+#endif
+#ifdef SPRITE_CHECK_READS
+#include <sanitizer/asan_interface.h>
+#define SPRITE_LIMIT_READS(buffer, length) \
+  ASAN_POISON_MEMORY_REGION((buffer) + (length), SPRITE_BUFFER_SIZE - (length))
+#define SPRITE_FREE_READS(buffer) ASAN_UNPOISON_MEMORY_REGION((buffer), SPRITE_BUFFER_SIZE)
+#else
+#define SPRITE_LIMIT_READS(buffer, length) ((void)0)
+#define SPRITE_FREE_READS(buffer) ((void)0)
+#endif
+
 namespace sprite {
 
 int open_sprite_file(const char* name) {
@@ -45,6 +65,14 @@ bool read_sprite_data(int fd, const SpriteHeader& header, std::uint8_t* buffer) 
   std::uint32_t rest = header.SPRITELENGTH - KOPF;
   if (rest == 0) return true;
   return read_fully(fd, buffer + KOPF, rest) == static_cast<long>(rest);
+}
+
+HeaderOutcome read_sprite(int fd, std::uint8_t* buffer, SpriteHeader& header) {
+  SPRITE_FREE_READS(buffer);
+  HeaderOutcome outcome = read_header(fd, buffer, header);
+  if (outcome == HeaderOutcome::header && !read_sprite_data(fd, header, buffer)) return HeaderOutcome::read_failure;
+  if (outcome == HeaderOutcome::header) SPRITE_LIMIT_READS(buffer, header.SPRITELENGTH);
+  return outcome;
 }
 
 }  // namespace sprite

@@ -27,6 +27,13 @@ HeaderOutcome read_header(int fd, std::uint8_t* buffer, SpriteHeader& header);
 // buffer[KOPF ...]. False when the read fails or the file ends first.
 bool read_sprite_data(int fd, const SpriteHeader& header, std::uint8_t* buffer);
 
+// Both steps: the header, then the rest of the sprite, into a buffer of
+// SPRITE_BUFFER_SIZE bytes. header means that the whole sprite stands in
+// buffer[0 .. SPRITELENGTH-1]; a file that ends inside the sprite is a
+// read_failure. Until the next call nothing behind the sprite may be read
+// (the address sanitizer build checks it).
+HeaderOutcome read_sprite(int fd, std::uint8_t* buffer, SpriteHeader& header);
+
 // Reads until count bytes arrived, the file ended or a read failed; returns
 // the number of bytes read, or -1 after a failure.
 long read_fully(int fd, std::uint8_t* to, std::uint32_t count);

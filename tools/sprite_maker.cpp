@@ -105,6 +105,11 @@ std::optional<Bytes> make_sprite(const SpriteShape& shape) {
   Random rnd(shape.seed);
   for (std::uint32_t at = left; at < plane0; at += 2) put_word(s, at, static_cast<std::uint16_t>(rnd.next()));
   for (std::uint64_t at = plane0; at < size; ++at) s[at] = static_cast<std::uint8_t>(rnd.next() >> 8);
+  if (shape.tiles) {
+    // Pixel (x, y) is byte y * B + x / 4 of plane x % 4.
+    for (std::uint32_t y = 0; y < H; ++y)
+      for (std::uint32_t x = 0; x < 4 * B; ++x) s[plane0 + (x % 4) * B * H + y * B + x / 4] = tile_colour(x, y);
+  }
   return s;
 }
 
@@ -123,12 +128,20 @@ std::optional<std::vector<SpriteShape>> parse_shapes(const std::vector<std::stri
       if (*end != '\0' || star + 1 == item.size() || repeat > 10000000) return std::nullopt;
     }
     SpriteShape shape;
-    if (shape_text == "hero") {
+    const std::string picture = ":tiles";
+    if (shape_text.size() > picture.size() &&
+        shape_text.compare(shape_text.size() - picture.size(), picture.size(), picture) == 0) {
+      shape.tiles = true;
+      shape_text.resize(shape_text.size() - picture.size());
+    }
+    if (shape_text == "hero" && !shape.tiles) {
       shape.width = 5;
       shape.height = 4;
       shape.hero = true;
     } else if (shape_text == "max") {
+      const bool tiles = shape.tiles;
       shape = largest_shape();
+      shape.tiles = tiles;
     } else {
       unsigned w = 0, h = 0;
       char tail = 0;

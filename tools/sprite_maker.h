@@ -18,7 +18,15 @@ struct SpriteShape {
   std::uint32_t seed = 0;    // picks the table and plane values
   std::uint8_t modus = 0;
   bool hero = false;         // the fixed hero sprite of the examples (5 x 4)
+  bool tiles = false;        // a known picture: see tile_colour
 };
+
+// The colour number of pixel (x, y) in a sprite made with tiles: the 256
+// colour numbers in tiles of 16 x 16 pixels, row by row, so that colour 0
+// (transparent) stands at the top left of every tile.
+inline std::uint8_t tile_colour(std::uint32_t x, std::uint32_t y) {
+  return static_cast<std::uint8_t>(16 * (y % 16) + x % 16);
+}
 
 // Bytes a sprite of this shape takes, header included (may exceed 65535).
 std::uint64_t sprite_size(std::uint32_t width, std::uint32_t height);
@@ -29,8 +37,10 @@ SpriteShape largest_shape();
 // The sprite's bytes; nothing when the shape does not fit 65535 bytes.
 std::optional<Bytes> make_sprite(const SpriteShape& shape);
 
-// Parses the shapes of a library: "hero", "BxH", "max", each optionally
-// followed by "*N" for N sprites of that shape ("3x2*10"). Every sprite
+// Parses the shapes of a library: "hero", "BxH", "max", the last two
+// optionally followed by ":tiles" for the known picture of tile_colour,
+// each optionally followed by "*N" for N sprites of that shape ("3x2*10",
+// "4x16:tiles*2"). Every sprite
 // gets its own seed, counted through the library from first_seed.
 std::optional<std::vector<SpriteShape>> parse_shapes(const std::vector<std::string>& items,
                                                      std::uint32_t first_seed = 1);

@@ -2,10 +2,13 @@
 // shapes, for examples, tests and benchmarks.
 //
 //   spritegen OUT SHAPE...
-//   SHAPE: hero | BxH | max, optionally *N for N sprites of that shape
+//   SHAPE: hero | BxH | max, optionally :tiles for a known picture (the
+//   256 colour numbers in tiles of 16 x 16 pixels), optionally *N for N
+//   sprites of that shape
 //
 // spritegen examples/HERO.LIB hero        the bundled example
 // spritegen big.LIB 'max*1000'            1000 sprites of the largest size
+// spritegen TILES.COD 4x16:tiles          the 256 colours, one tile
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,7 +19,8 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
                  "usage: %s OUT SHAPE...\n"
-                 "  SHAPE: hero | BxH | max, optionally followed by *N (N sprites)\n"
+                 "  SHAPE: hero | BxH | max, optionally followed by :tiles (a picture of\n"
+                 "  the 256 colour numbers in tiles of 16 x 16 pixels) and by *N (N sprites)\n"
                  "  B is the width in groups of 4 pixels, H the height in lines;\n"
                  "  a sprite takes 50 + 4H + 16B + 4BH bytes, at most 65535.\n",
                  argv[0]);

@@ -43,8 +43,10 @@ TEST(KeldrixFileFaults, EveryFaultIsReportedAndTheLibraryStays) {
   const Bytes content = *tools::make_library(*tools::parse_shapes({"hero", "3x2"}));
   const std::string io = kClosing + "*** Error: I/O-error with file\r\n";
   const std::vector<FaultCase> cases = {
-      {"library below a regular file", "plain.txt/x", {}, "", {}, 0, "*** Error: File doesn't exist!\r\n", ""},
-      {"library cannot be read", "L.LIB", {"enable name=posix/io/rw/read,failinfo=5"}, "", {}, 0, io, ""},
+      {"library below a regular file", "plain.txt/x", {}, "", {}, 99, "*** Error: File doesn't exist!\r\n",
+       "*** Error: File doesn't exist!\r\n"},
+      {"library cannot be read", "L.LIB", {"enable name=posix/io/rw/read,failinfo=5"}, "", {}, 2, io,
+       "*** Error: I/O-error with file\r\n"},
       // The listing is shorter than the output buffer: only the final flush writes.
       {"disk full at the final flush", "L.LIB", {}, "/dev/full", {}, 101, "", kWriteFailed},
       {"file-size limit", "L.LIB", {}, "LIST.TXT", 1000, 101, "(start)", kWriteFailed},

@@ -2,6 +2,8 @@
 // directory, whole outputs compared, and listings assembled back with nasm.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -20,11 +22,7 @@ const std::string kKeldrix = sprite_test::bin("keldrix");
 const std::string kPrelude = std::string(SOURCE_DIR) + "/dumper/masm_prelude.inc";
 
 RunResult keldrix(const ScratchDir& dir, const std::vector<std::string>& params) {
-  std::vector<std::string> args = {kKeldrix};
-  args.insert(args.end(), params.begin(), params.end());
-  RunOptions o;
-  o.cwd = dir.path;
-  return sprite_test::run_program(kKeldrix, args, o);
+  return sprite_test::run_in(dir.path, kKeldrix, params);
 }
 
 Bytes library(const std::vector<std::string>& shapes) {
@@ -82,15 +80,20 @@ TEST(Keldrix, FilesThatCannotBeListed) {
   std::filesystem::create_directory(dir.file("SUBDIR.LIB"));
   sprite_test::write_bytes(dir.file("EMPTY.LIB"), {});
   const std::string not_found = "*** Error: File doesn't exist!\r\n";
-  const std::pair<std::string, std::string> cases[] = {
-      {"MISSING.LIB", not_found}, {"-x", not_found}, {"/x", not_found}, {"", not_found},
-      {"SUBDIR.LIB", not_found},  {"EMPTY.LIB", kClosing},
+  struct Case {
+    std::string param, out, err;
+    int code;
   };
-  for (const auto& [param, out] : cases) {
-    RunResult r = keldrix(dir, {param});
-    EXPECT_EQ(0, r.exit_code) << param;
-    EXPECT_EQ(out, r.out) << param;
-    EXPECT_EQ("", r.err) << param;
+  const Case cases[] = {
+      {"MISSING.LIB", not_found, not_found, 99}, {"-x", not_found, not_found, 99},
+      {"/x", not_found, not_found, 99},          {"", not_found, not_found, 99},
+      {"SUBDIR.LIB", not_found, not_found, 99},  {"EMPTY.LIB", kClosing, "", 0},
+  };
+  for (const Case& c : cases) {
+    RunResult r = keldrix(dir, {c.param});
+    EXPECT_EQ(c.code, r.exit_code) << c.param;
+    EXPECT_EQ(c.out, r.out) << c.param;
+    EXPECT_EQ(c.err, r.err) << c.param;  // the error line also on standard error: the output is a file
   }
 }
 
@@ -107,18 +110,24 @@ TEST(Keldrix, ErrorsAfterTheCompleteSpritesKeepTheirListing) {
 
   const std::string io = "*** Error: I/O-error with file\r\n";
   const std::string nosprite = "*** Error: No (or corrupted) sprite file\r\n";
-  const std::pair<Bytes, std::string> cases[] = {
-      {first + Bytes(second.begin(), second.begin() + 20), io},  // ends in a header
-      {first + Bytes(second.begin(), second.end() - 1), io},     // ends in a sprite
-      {first + Bytes(49, 0), io},                                 // short trailing bytes
-      {first + bad_mark + second, nosprite},                      // 2nd of 3 has a wrong mark
-      {first + Bytes(50, 0), nosprite},                           // trailing bytes without a mark
+  struct Case {
+    Bytes content;
+    std::string error;
+    int code;
   };
-  for (const auto& [content, error] : cases) {
-    sprite_test::write_bytes(dir.file("S.LIB"), content);
+  const Case cases[] = {
+      {first + Bytes(second.begin(), second.begin() + 20), io, 2},  // ends in a header
+      {first + Bytes(second.begin(), second.end() - 1), io, 2},     // ends in a sprite
+      {first + Bytes(49, 0), io, 2},                                 // short trailing bytes
+      {first + bad_mark + second, nosprite, 4},                      // 2nd of 3 has a wrong mark
+      {first + Bytes(50, 0), nosprite, 4},                           // trailing bytes without a mark
+  };
+  for (const Case& c : cases) {
+    sprite_test::write_bytes(dir.file("S.LIB"), c.content);
     RunResult r = keldrix(dir, {"S.LIB"});
-    EXPECT_EQ(0, r.exit_code);
-    EXPECT_EQ(good + error, r.out);
+    EXPECT_EQ(c.code, r.exit_code);
+    EXPECT_EQ(good + c.error, r.out);
+    EXPECT_EQ(c.error, r.err);
   }
 }
 
@@ -161,7 +170,7 @@ std::optional<Bytes> assemble(const ScratchDir& dir, const std::string& name, co
       "nasm", {"nasm", "-f", "bin", "-p", kPrelude, "-o", "BACK.BIN", "LISTING.TXT"}, o);
   EXPECT_NE(127, nasm.exit_code) << "nasm is missing: scripts/install-deps.sh installs it";
   if (nasm.exit_code != 0) {
-    ADD_FAILURE() << name << ": " << nasm.out << nasm.err;
+    ADD_FAILURE() << name << ": exit " << nasm.exit_code << ": " << nasm.out << nasm.err;
     return std::nullopt;
   }
   return sprite_test::read_bytes(dir.file("BACK.BIN"));
@@ -189,6 +198,44 @@ TEST(Keldrix, ListingsAssembleBackIntoTheVeryBytes) {
     ASSERT_TRUE(back) << c.name;
     EXPECT_TRUE(*back == content) << c.name;
   }
+}
+
+// nasm's own names that end in digits, as this machine's nasm has them.
+std::vector<std::string> nasm_reserved_names() {
+  const std::string script = std::string(SOURCE_DIR) + "/scripts/nasm_reserved_names.sh";
+  RunResult r = sprite_test::run_program("bash", {"bash", script});
+  EXPECT_EQ(0, r.exit_code) << r.err;
+  std::vector<std::string> names;
+  std::size_t at = 0;
+  for (std::size_t end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1)
+    names.push_back(r.out.substr(at, end - at));
+  return names;
+}
+
+// A label that spells a register, prefix or instruction name (K0, ST0,
+// XMM0, R8 at sprite 8, A16 at sprite 16, ...) still assembles back: one
+// library per name, named so that its last sprite's label spells it, in
+// capitals and in small letters by turns.
+TEST(Keldrix, ListingsWhoseLabelsSpellNasmNamesAssembleBack) {
+  const std::vector<std::string> names = nasm_reserved_names();
+  for (const char* known : {"k0", "st0", "xmm0", "cr0", "mm0", "dr0", "tr0", "bnd0", "r8", "a16"})
+    EXPECT_NE(names.end(), std::find(names.begin(), names.end(), known)) << known;
+  int tried = 0;
+  for (const std::string& name : names) {
+    // The sprite number has no leading zero; the name part at most 8 characters.
+    std::size_t digits = name.find_last_not_of("0123456789") + 1;
+    while (digits + 1 < name.size() && name[digits] == '0') ++digits;
+    std::string base = name.substr(0, digits);
+    if (base.size() > 8) continue;
+    if (tried++ % 2 == 0)
+      for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const int number = std::stoi(name.substr(digits));
+    ScratchDir dir;
+    const Bytes content = library({"1x1*" + std::to_string(number + 1)});
+    std::optional<Bytes> back = assemble(dir, base + ".LIB", content);
+    EXPECT_TRUE(back && *back == content) << name;
+  }
+  EXPECT_GT(tried, 200);
 }
 
 TEST(Keldrix, ListingsWithEntriesOutsideTheSpriteStillAssemble) {

@@ -51,20 +51,20 @@ TEST(KovenFileFaults, EveryFaultIsReportedAndTheLibraryStays) {
   const std::string full = "*** Error: Fileerror: Disk full\r\n";
   const std::string closeFailed = "Runtime error 101 at close of standard output\r\n";
   const std::vector<FaultCase> cases = {
-      {"library below a regular file", {"plain.txt/x"}, {}, {}, 0, io, "", {}},
-      {"library cannot be read", {"L.LIB"}, {"enable name=posix/io/rw/read,failinfo=5"}, {}, 0, progress(0, 1) + io,
-       "", {}},
-      {"sprite file below a regular file", {"L.LIB"}, {}, {{dest(0), "plain.txt/x"}}, 0, progress(0, 1) + io, "", {}},
-      {"disk full at the first sprite", {"L.LIB"}, {}, {{dest(0), "/dev/full"}}, 0, progress(0, 1) + full, "", {}},
-      {"disk full at a later sprite", {"L.LIB"}, {}, {{dest(1), "/dev/full"}}, 0, progress(0, 2), "",
+      {"library below a regular file", {"plain.txt/x"}, {}, {}, 2, io, io, {}},
+      {"library cannot be read", {"L.LIB"}, {"enable name=posix/io/rw/read,failinfo=5"}, {}, 2, progress(0, 1) + io,
+       io, {}},
+      {"sprite file below a regular file", {"L.LIB"}, {}, {{dest(0), "plain.txt/x"}}, 2, progress(0, 1) + io, io, {}},
+      {"disk full at the first sprite", {"L.LIB"}, {}, {{dest(0), "/dev/full"}}, 7, progress(0, 1) + full, full, {}},
+      {"disk full at a later sprite", {"L.LIB"}, {}, {{dest(1), "/dev/full"}}, 7, progress(0, 2), full,
        {{dest(0), text(s0)}}},
       // The file keeps what was stored: nothing.
-      {"write fails", {"L.LIB"}, {"enable name=posix/io/rw/write,failinfo=28,onetime"}, {}, 0, progress(0, 1) + full,
-       "", {{dest(0), ""}}},
-      {"close of a sprite file fails", {"L.LIB"}, {"enable name=posix/io/oc/close,failinfo=5,onetime"}, {}, 0,
-       progress(0, 1) + io, "", {{dest(0), text(s0)}}},
+      {"write fails", {"L.LIB"}, {"enable name=posix/io/rw/write,failinfo=28,onetime"}, {}, 7, progress(0, 1) + full,
+       full, {{dest(0), ""}}},
+      {"close of a sprite file fails", {"L.LIB"}, {"enable name=posix/io/oc/close,failinfo=5,onetime"}, {}, 2,
+       progress(0, 1) + io, io, {{dest(0), text(s0)}}},
       {"every close fails", {"L.LIB"}, {"enable name=posix/io/oc/close,failinfo=5"}, {}, 101, progress(0, 1) + io,
-       closeFailed, {{dest(0), text(s0)}}},
+       io + closeFailed, {{dest(0), text(s0)}}},
       {"close of the usage text fails", {}, {"enable name=posix/io/oc/close,failinfo=5,onetime"}, {}, 101, kUsage,
        closeFailed, {}},
   };

@@ -21,10 +21,7 @@ using sprite_test::RunResult;
 using sprite_test::ScratchDir;
 
 RunResult koven(const ScratchDir& dir, const std::vector<std::string>& params, RunOptions o = {}) {
-  std::vector<std::string> args = {kKoven};
-  args.insert(args.end(), params.begin(), params.end());
-  o.cwd = dir.path;
-  return sprite_test::run_program(kKoven, args, o);
+  return sprite_test::run_in(dir.path, kKoven, params, o);
 }
 
 Bytes library(const std::vector<std::string>& shapes) { return *tools::make_library(*tools::parse_shapes(shapes)); }
@@ -90,44 +87,65 @@ TEST(Koven, FailuresAtTheFirstSpriteGetTheirErrorLine) {
     std::optional<Bytes> content;  // nothing: no such file
     std::string param;
     std::string after_banner;
+    std::string error;  // the error line, also on standard error: the output is a file
+    int code;
   };
   const std::string io = "*** Error: I/O-error with file\r\n";
   const std::string nosprite = "*** Error: No (or corrupted) Sprite file\r\n";
   const Case cases[] = {
-      {"missing library", std::nullopt, "NONE.LIB", io},
-      {"\"/?\" is a name", std::nullopt, "/?", io},
-      {"a directory", std::nullopt, ".", io},
-      {"empty library", Bytes{}, "L.LIB", "Done, extracted 0 sprites\r\n*** Error: No Error\r\n"},
-      {"wrong mark", bad_mark, "L.LIB", progress(0, 1) + nosprite},
-      {"length below the header's", short_length, "L.LIB", progress(0, 1) + nosprite},
-      {"ends in the header", Bytes(hero.begin(), hero.begin() + 49), "L.LIB", progress(0, 1) + io},
-      {"ends in the sprite", Bytes(hero.begin(), hero.end() - 1), "L.LIB", progress(0, 1) + io},
+      {"missing library", std::nullopt, "NONE.LIB", "", io, 2},
+      {"\"/?\" is a name", std::nullopt, "/?", "", io, 2},
+      {"a directory", std::nullopt, ".", "", io, 2},
+      {"wrong mark", bad_mark, "L.LIB", progress(0, 1), nosprite, 4},
+      {"length below the header's", short_length, "L.LIB", progress(0, 1), nosprite, 4},
+      {"ends in the header", Bytes(hero.begin(), hero.begin() + 49), "L.LIB", progress(0, 1), io, 2},
+      {"ends in the sprite", Bytes(hero.begin(), hero.end() - 1), "L.LIB", progress(0, 1), io, 2},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
     if (c.content) sprite_test::write_bytes(dir.file(c.param), *c.content);
     RunResult r = koven(dir, {c.param});
-    EXPECT_EQ(0, r.exit_code) << c.what;
-    EXPECT_EQ(kBanner + c.after_banner, r.out) << c.what;
+    EXPECT_EQ(c.code, r.exit_code) << c.what;
+    EXPECT_EQ(kBanner + c.after_banner + c.error, r.out) << c.what;
+    EXPECT_EQ(c.error, r.err) << c.what;
     EXPECT_TRUE(written_files(dir).empty()) << c.what;
   }
 }
 
+// The empty library is a complete run: its "No Error" line is no failure.
+TEST(Koven, AnEmptyLibraryEndsWithCodeZero) {
+  ScratchDir dir;
+  sprite_test::write_bytes(dir.file("L.LIB"), {});
+  RunResult r = koven(dir, {"L.LIB"});
+  EXPECT_EQ(0, r.exit_code);
+  EXPECT_EQ(kBanner + "Done, extracted 0 sprites\r\n*** Error: No Error\r\n", r.out);
+  EXPECT_EQ("", r.err);
+}
+
+// Standard output shows the failure only by the missing count; the exit
+// code and standard error tell it.
 TEST(Koven, FailuresAfterTheFirstSpriteStopWithoutCountOrErrorLine) {
   const Bytes a = library({"hero"}), b = library({"3x2"});
   Bytes bad_mark = b;
   bad_mark[39] = 'X';
-  const std::pair<Bytes, std::string> cases[] = {
-      {a + b + bad_mark, progress(0, 3)},        // third sprite has a wrong mark
-      {a + b + Bytes(10, 0), progress(0, 3)},    // trailing bytes
-      {a + b + Bytes(b.begin(), b.end() - 5), progress(0, 3)},
+  const std::string io = "*** Error: I/O-error with file\r\n";
+  struct Case {
+    Bytes content;
+    std::string err;
+    int code;
   };
-  for (const auto& [content, lines] : cases) {
+  const Case cases[] = {
+      {a + b + bad_mark, "*** Error: No (or corrupted) Sprite file\r\n", 4},  // third sprite has a wrong mark
+      {a + b + Bytes(10, 0), io, 2},                                             // trailing bytes
+      {a + b + Bytes(b.begin(), b.end() - 5), io, 2},
+  };
+  for (const Case& c : cases) {
     ScratchDir dir;
-    sprite_test::write_bytes(dir.file("L.LIB"), content);
+    sprite_test::write_bytes(dir.file("L.LIB"), c.content);
     RunResult r = koven(dir, {"L.LIB"});
-    EXPECT_EQ(0, r.exit_code);
-    EXPECT_EQ(kBanner + lines, r.out);
+    EXPECT_EQ(c.code, r.exit_code);
+    EXPECT_EQ(c.err, r.err);
+    EXPECT_EQ(kBanner + progress(0, 3), r.out);
     EXPECT_EQ((std::vector<std::string>{dest(0), dest(1)}), written_files(dir));
     EXPECT_EQ(b, sprite_test::read_bytes(dir.file(dest(1))));
   }
@@ -150,7 +168,8 @@ TEST(Koven, AShortWriteIsDiskFullAndKeepsWhatWasStored) {
     RunOptions o;
     o.file_limit = 1000;
     RunResult r = koven(dir, {"L.LIB"}, o);
-    EXPECT_EQ(0, r.exit_code);
+    EXPECT_EQ(7, r.exit_code);
+    EXPECT_EQ("*** Error: Fileerror: Disk full\r\n", r.err);
     EXPECT_EQ(kBanner + c.after_banner, r.out);
     ASSERT_EQ(static_cast<std::size_t>(c.failing + 1), written_files(dir).size());
     EXPECT_EQ(Bytes(big.begin(), big.begin() + 1000), sprite_test::read_bytes(dir.file(dest(c.failing))));
@@ -162,6 +181,7 @@ TEST(Koven, AFileThatCannotBeCreatedIsAnIOError) {
   std::filesystem::create_directory(dir.file(dest(0)));
   sprite_test::write_bytes(dir.file("L.LIB"), library({"hero"}));
   RunResult r = koven(dir, {"L.LIB"});
+  EXPECT_EQ(2, r.exit_code);
   EXPECT_EQ(kBanner + progress(0, 1) + "*** Error: I/O-error with file\r\n", r.out);
 }
 
@@ -170,21 +190,43 @@ TEST(Koven, NeverWritesOverTheLibraryItself) {
   const Bytes content = library({"hero", "3x2"});
   sprite_test::write_bytes(dir.file(dest(0)), content);
   RunResult r = koven(dir, {dest(0)});
+  EXPECT_EQ(2, r.exit_code);
   EXPECT_EQ(kBanner + progress(0, 1) + "*** Error: I/O-error with file\r\n", r.out);
   EXPECT_EQ(content, sprite_test::read_bytes(dir.file(dest(0))));
 }
 
+// 1000 sprites fill KOVEN000.COD to KOVEN999.COD. What follows them is
+// read before anything is said: stray bytes give their own error, and only
+// a real 1001st sprite the lack of file names.
 TEST(Koven, StopsAfterKOVEN999InsteadOfWrappingToKOVEN000) {
   const Bytes first = library({"hero"});
-  for (int sprites : {1000, 1001}) {
+  const Bytes thousand = first + library({"0x0*999"});
+  const Bytes extra = library({"3x2"});
+  const std::string io = "*** Error: I/O-error with file\r\n";
+  const std::string too_many = "*** Error: More than 1000 sprites, KOVEN999.COD was the last file name\r\n";
+  struct Case {
+    const char* what;
+    Bytes tail;
+    std::string out_tail;  // after the 1000 progress lines
+    std::string err;
+    int code;
+  };
+  const Case cases[] = {
+      {"exactly 1000", {}, "Done, extracted 1000 sprites\r\n", "", 0},
+      {"a 1001st sprite", extra, too_many, too_many, 8},
+      {"1 stray byte", Bytes(1, 'Q'), "", io, 2},
+      {"49 stray bytes", Bytes(extra.begin(), extra.begin() + 49), "", io, 2},
+      {"50 bytes without the mark", Bytes(50, 0), "", "*** Error: No (or corrupted) Sprite file\r\n", 4},
+      {"a 1001st sprite cut short", Bytes(extra.begin(), extra.end() - 1), "", io, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     ScratchDir dir;
-    sprite_test::write_bytes(dir.file("L.LIB"), first + library({"0x0*" + std::to_string(sprites - 1)}));
+    sprite_test::write_bytes(dir.file("L.LIB"), thousand + c.tail);
     RunResult r = koven(dir, {"L.LIB"});
-    EXPECT_EQ(0, r.exit_code);
-    std::string tail = sprites == 1000
-                           ? "Done, extracted 1000 sprites\r\n"
-                           : "*** Error: More than 1000 sprites, KOVEN999.COD was the last file name\r\n";
-    EXPECT_EQ(kBanner + progress(0, 1000) + tail, r.out) << sprites;
+    EXPECT_EQ(c.code, r.exit_code);
+    EXPECT_EQ(kBanner + progress(0, 1000) + c.out_tail, r.out);
+    EXPECT_EQ(c.err, r.err);
     EXPECT_EQ(1000u, written_files(dir).size());
     EXPECT_EQ(first, sprite_test::read_bytes(dir.file(dest(0))));
     EXPECT_EQ(50u, sprite_test::read_bytes(dir.file(dest(999))).size());

@@ -140,14 +140,15 @@ TEST(Hostile, HundredMegabyteFiles) {
     std::string program;
     std::string pattern;
     std::string last;  // the last line of the output ("" when it goes to /dev/null)
+    int code;          // the error's own code
   };
   const Case cases[] = {
-      {"keldrix, no line end, no sprite", kKeldrix, "A", "*** Error: No (or corrupted) sprite file"},
-      {"keldrix, escape sequences", kKeldrix, "\x1b[2J\x1b]0;PWNED\x07", "*** Error: No (or corrupted) sprite file"},
-      {"keldrix, a library ending inside a sprite", kKeldrix, max, ""},
-      {"koven, no line end, no sprite", kKoven, "A", "*** Error: No (or corrupted) Sprite file"},
+      {"keldrix, no line end, no sprite", kKeldrix, "A", "*** Error: No (or corrupted) sprite file", 4},
+      {"keldrix, escape sequences", kKeldrix, "\x1b[2J\x1b]0;PWNED\x07", "*** Error: No (or corrupted) sprite file", 4},
+      {"keldrix, a library ending inside a sprite", kKeldrix, max, "", 2},
+      {"koven, no line end, no sprite", kKoven, "A", "*** Error: No (or corrupted) Sprite file", 4},
       {"koven, a library of 1600 sprites", kKoven, max,
-       "*** Error: More than 1000 sprites, KOVEN999.COD was the last file name"},
+       "*** Error: More than 1000 sprites, KOVEN999.COD was the last file name", 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -156,7 +157,7 @@ TEST(Hostile, HundredMegabyteFiles) {
     const std::string out = c.last.empty() ? "/dev/null" : dir.file("out.txt");
     const BoundedRun r = run_bounded({.argv = {c.program, "BIG.LIB"}, .cwd = dir.path, .stdout_path = out});
     ASSERT_FALSE(r.timed_out);
-    EXPECT_EQ(r.exit_code, 0) << "signal " << r.signal;
+    EXPECT_EQ(r.exit_code, c.code) << "signal " << r.signal;
     EXPECT_GT(r.max_rss_kb, 0);
     EXPECT_LT(r.max_rss_kb, kMemoryBoundKb);
     if (!c.last.empty()) {

@@ -96,4 +96,12 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   return r;
 }
 
+RunResult run_in(const std::string& dir, const std::string& program, const std::vector<std::string>& params,
+                 RunOptions options) {
+  std::vector<std::string> args = {program};
+  args.insert(args.end(), params.begin(), params.end());
+  options.cwd = dir;
+  return run_program(program, args, options);
+}
+
 }  // namespace sprite_test

@@ -39,6 +39,11 @@ struct RunOptions {
 RunResult run_program(const std::string& program, const std::vector<std::string>& args,
                       const RunOptions& options = {});
 
+// Runs program with the parameters in the directory dir (args[0] is the
+// program itself).
+RunResult run_in(const std::string& dir, const std::string& program, const std::vector<std::string>& params,
+                 RunOptions options = {});
+
 // The built program of this project.
 std::string bin(const std::string& name);
 

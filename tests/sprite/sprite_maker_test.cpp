@@ -53,6 +53,26 @@ TEST(SpriteMaker, RepeatedShapesGetTheirOwnContent) {
   EXPECT_TRUE((*shapes)[3].hero);
 }
 
+TEST(SpriteMaker, TilesGiveEveryPixelItsKnownColour) {
+  auto shapes = tools::parse_shapes({"3x17:tiles*2", "max:tiles"});
+  ASSERT_TRUE(shapes);
+  ASSERT_EQ(3u, shapes->size());
+  EXPECT_EQ(tools::largest_shape().width, (*shapes)[2].width);
+  for (const tools::SpriteShape& shape : *shapes) {
+    ASSERT_TRUE(shape.tiles);
+    auto s = tools::make_sprite(shape);
+    sprite::SpriteHeader hd = sprite::decode_header(s->data());
+    const std::uint32_t b = hd.BREITE_IN_4ER_GRUPPEN;
+    for (std::uint32_t y = 0; y < hd.HOEHE_IN_ZEILEN; y += 5)
+      for (std::uint32_t x = 0; x < 4 * b; ++x)
+        ASSERT_EQ(tools::tile_colour(x, y), (*s)[hd.ZEIGER_AUF_PLANE[x % 4] + y * b + x / 4]) << x << "," << y;
+  }
+  EXPECT_EQ(0, tools::tile_colour(16, 32));
+  EXPECT_EQ(255, tools::tile_colour(15, 15));
+  EXPECT_FALSE(tools::parse_shapes({"hero:tiles"}));
+  EXPECT_FALSE(tools::parse_shapes({":tiles"}));
+}
+
 TEST(SpriteMaker, TheBundledExampleIsTheGeneratorsOutput) {
   auto lib = tools::make_library(*tools::parse_shapes({"hero"}));
   ASSERT_TRUE(lib);

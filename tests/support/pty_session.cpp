@@ -312,6 +312,37 @@ bool pty_cell_bold(const PtySession& s, int col, int line) {
   return get_cell(s, col, line, cell) && cell.attrs.bold;
 }
 
+namespace {
+
+PtyColour colour_of(const VTermColor& c, bool is_default) {
+  PtyColour r;
+  if (is_default) return r;
+  if (VTERM_COLOR_IS_INDEXED(&c)) {
+    r.kind = PtyColour::kIndexed;
+    r.index = c.indexed.idx;
+  } else {
+    r.kind = PtyColour::kRgb;
+    r.r = c.rgb.red;
+    r.g = c.rgb.green;
+    r.b = c.rgb.blue;
+  }
+  return r;
+}
+
+}  // namespace
+
+PtyColour pty_cell_foreground(const PtySession& s, int col, int line) {
+  VTermScreenCell cell;
+  if (!get_cell(s, col, line, cell)) return {};
+  return colour_of(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
+}
+
+PtyColour pty_cell_background(const PtySession& s, int col, int line) {
+  VTermScreenCell cell;
+  if (!get_cell(s, col, line, cell)) return {};
+  return colour_of(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
+}
+
 std::string pty_row(const PtySession& s, int line) {
   std::string out;
   for (int col = 1; col <= s.cols; ++col) {

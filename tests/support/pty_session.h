@@ -118,6 +118,16 @@ std::string pty_screen_text(const PtySession& s);
 // The text of one cell as UTF-8 ("" for an empty cell).
 std::string pty_cell_text(const PtySession& s, int col, int line);
 bool pty_cell_bold(const PtySession& s, int col, int line);
+// One colour of a cell as the terminal holds it: its own default, an index
+// of its 256-colour palette, or red, green and blue.
+struct PtyColour {
+  enum Kind { kDefault, kIndexed, kRgb } kind = kDefault;
+  int index = 0;
+  int r = 0, g = 0, b = 0;
+  bool operator==(const PtyColour&) const = default;
+};
+PtyColour pty_cell_foreground(const PtySession& s, int col, int line);
+PtyColour pty_cell_background(const PtySession& s, int col, int line);
 // The terminal's cursor.
 int pty_cursor_col(const PtySession& s);
 int pty_cursor_line(const PtySession& s);
