@@ -9,6 +9,7 @@
 #include "sprite/runtime_error.h"
 #include "sprite/sprite_header.h"
 #include "sprite/sprite_reader.h"
+#include "platform/write_all.h"
 
 namespace splitter {
 
@@ -68,14 +69,7 @@ bool write_sprite_file(SplitterState& s, std::uint32_t length, const struct stat
     s.ERROR = ERR_FILEIO;
     return false;
   }
-  std::uint32_t stored = 0;
-  while (stored < length) {
-    ssize_t n = ::write(fd, s.BUFFER.get() + stored, length - stored);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    stored += static_cast<std::uint32_t>(n);
-  }
-  if (stored != length) {
+  if (!platform::write_all(fd, s.BUFFER.get(), length)) {
     // The file keeps what was stored.
     ::close(fd);
     s.ERROR = ERR_DISKFULL;

@@ -1,4 +1,5 @@
 #include "sprite/line_output.h"
+#include "platform/write_all.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,19 +9,9 @@
 namespace sprite {
 
 bool flush_output(LineOutput& out) {
-  std::size_t done = 0;
-  while (!out.failed && done < out.used) {
-    ssize_t n = ::write(out.fd, out.data + done, out.used - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      out.failed = true;
-      out.error = errno;
-    } else if (n == 0) {
-      out.failed = true;
-      out.error = EIO;
-    } else {
-      done += static_cast<std::size_t>(n);
-    }
+  if (!out.failed && !platform::write_all(out.fd, out.data, out.used)) {
+    out.failed = true;
+    out.error = errno;
   }
   out.used = 0;
   return !out.failed;

@@ -5,6 +5,7 @@
 
 #include "sprite/runtime_error.h"
 #include "sprite/sprite_header.h"
+#include "platform/write_all.h"
 
 namespace sprite {
 
@@ -19,12 +20,7 @@ std::string error_line(std::string_view message) {
 }
 
 void write_all(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  platform::write_all(fd, text.data(), text.size());  // a lost message has no one to tell
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "sprite/runtime_error.h"
+#include "platform/write_all.h"
 
 #include <cerrno>
 #include <unistd.h>
@@ -13,13 +14,8 @@ std::string runtime_error_line(int code, std::string_view place) {
 }
 
 int report_runtime_error(int code, std::string_view place) {
-  std::string line = runtime_error_line(code, place);
-  std::size_t done = 0;
-  while (done < line.size()) {
-    ssize_t n = ::write(2, line.data() + done, line.size() - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  const std::string line = runtime_error_line(code, place);
+  platform::write_all(2, line.data(), line.size());  // nothing more to do if it fails
   return code;
 }
 

@@ -13,19 +13,14 @@
 #include "sprite/sprite_reader.h"
 #include "viewer/png_file.h"
 #include "viewer/sprite_picture.h"
+#include "platform/write_all.h"
 
 namespace viewer {
 
 namespace {
 
 void write_all(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
+  platform::write_all(fd, text.data(), text.size());  // a lost message has no one to tell
 }
 
 // A run's messages on standard error, after what standard output holds.
