@@ -22,6 +22,7 @@ inline std::unique_ptr<Translator> NewTranslator(std::string answers) {
   options.detect = false;
   options.mode = platform::ConsoleMode::Memory;
   options.input = std::move(answers);
+  options.max_line_length = maxAnswer;
   platform::console_open(t->con, options);
   return t;
 }

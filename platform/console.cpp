@@ -82,7 +82,7 @@ std::string edit_line(Console& con) {
       continue;
     }
     if ((key < 32 && key != 9) || key == 127) continue;  // other control keys
-    if (line.size() >= kMaxLineLength) {
+    if (line.size() >= con.max_line_length) {
       con_put(con, 7);
       continue;
     }
@@ -120,6 +120,7 @@ void console_open(Console& con, const ConsoleOptions& options) {
   con.term = {};
   con.last_draw_ns = 0;
   con.end_of_input = options.end_of_input;
+  con.max_line_length = options.max_line_length;
   screen_reset(con.screen, Screen::max_height);
   if (con.mode == ConsoleMode::Terminal) terminal_open(con);
   keyboard_open(con);
@@ -247,7 +248,7 @@ std::string con_read_line(Console& con) {
   con_flush(con);
   std::string line;
   if (!next_line(con, line)) end_of_input(con);
-  if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
+  if (line.size() > con.max_line_length) line.resize(con.max_line_length);
   con_write(con, line);  // shown as if typed
   con_writeln(con);
   return line;

@@ -48,6 +48,9 @@ struct ConsoleOptions {
   // The message that ends the program at the end of input (code page 437,
   // lines separated by "\n"); the program's own text.
   std::string end_of_input{};
+  // The characters a typed line keeps; at the limit the line editor rings
+  // the bell, and a longer batch line is cut.
+  size_t max_line_length = kMaxLineLength;
 };
 
 // Opens the console: sets the mode, the screen height and, on a terminal,
@@ -87,7 +90,8 @@ int con_read_key(Console& con);
 // Drops the keys already waiting (on a terminal; batch input keeps its lines).
 void con_discard_keys(Console& con);
 // A typed line with echo through the model, ended by Enter, which moves the
-// cursor to the next line. Only the first 255 characters count. Code page 437.
+// cursor to the next line. Only the first max_line_length characters count
+// (ConsoleOptions). Code page 437.
 std::string con_read_line(Console& con);
 
 }  // namespace platform

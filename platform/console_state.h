@@ -16,6 +16,8 @@ namespace platform {
 // the exit code kEndOfInputExit and the message the program handed in
 // (ConsoleOptions::end_of_input).
 inline constexpr int kEndOfInputExit = 4;
+// The longest typed line unless the program says otherwise
+// (ConsoleOptions::max_line_length): the rest of a longer one is dropped.
 inline constexpr size_t kMaxLineLength = 255;
 
 enum class ConsoleMode {
@@ -64,6 +66,7 @@ struct Console {
   TerminalState term;
   int64_t last_draw_ns = 0;
   std::string end_of_input;         // the program's message at the end of input, code page 437
+  size_t max_line_length = kMaxLineLength;  // characters a line read keeps
 };
 
 // What a read throws at the end of input: kEndOfInputExit and the program's

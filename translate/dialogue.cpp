@@ -3,6 +3,8 @@
 // In dummy mode the same screens appear and nothing is read.
 #include "translate/dialogue.h"
 
+#include <algorithm>
+
 #include "translate/console_text.h"
 #include "translate/fatal_error.h"
 #include "translate/phrase_table.h"
@@ -45,8 +47,8 @@ bool Confirmed(Translator& t) {
 
 LongString AnswerToText(const std::string& answer) {
   LongString text;
-  size_t length = answer.size() < 255 ? answer.size() : 255;
-  if (length > static_cast<size_t>(maxSym)) length = maxSym;
+  const size_t length = std::min(answer.size(), static_cast<size_t>(std::min(maxAnswer, maxSym)));
+  Reserve(text, length);
   text.length = static_cast<uint16_t>(length);
   for (size_t i = 0; i < length; ++i) {
     const auto c = static_cast<uint8_t>(answer[i]);

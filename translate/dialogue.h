@@ -16,5 +16,6 @@ void AskForEntry(Translator& t, const Piece& piece, const LongString& shownPart)
 // every character of it, from the cursor's column, as far as it stays before
 // column 80. The cursor goes to the start of the next line.
 void ShowWordNumbers(Translator& t, const LongString& text);
-// A typed answer as a phrase: at most 255 characters, separators as blanks.
+// A typed answer as a phrase: at most maxAnswer characters, separators as
+// blanks.
 LongString AnswerToText(const std::string& answer);

@@ -65,10 +65,12 @@ void ReadLineByPieces(Translator& t, DictReader& r, LongString& pending) {
     // Copy while there is room in pending; stop at a line stop.
     const size_t room = static_cast<size_t>(maxSym - pending.length);
     const uint8_t* const copyStop = static_cast<size_t>(stop - from) > room ? from + room : stop;
-    uint8_t* out = &pending.ch[pending.length + 1];
     const uint8_t* p = from;
-    while (p < copyStop && !kLineStops.is[*p]) *out++ = *p++;
-    pending.length = static_cast<uint16_t>(pending.length + (p - from));
+    while (p < copyStop && !kLineStops.is[*p]) ++p;
+    const size_t n = static_cast<size_t>(p - from);
+    Reserve(pending, pending.length + n);
+    std::memcpy(&pending.ch[pending.length + 1], from, n);
+    pending.length = static_cast<uint16_t>(pending.length + n);
     // What does not fit may only be blanks at the end of the line, which
     // are dropped anyway; anything else makes the phrase too long.
     for (; p < stop && !kLineStops.is[*p]; ++p) {
@@ -201,9 +203,12 @@ const uint8_t* CopyShortLine(const uint8_t* from, const uint8_t* stop, LongStrin
   const ShortLine line = FindShortLine(from, stop, m);
   if (line.next == nullptr || line.keep > static_cast<unsigned>(maxSym - pending.length)) return nullptr;
   const unsigned keep = line.keep;
+  Reserve(pending, pending.length + keep);
   uint8_t* const out = &pending.ch[pending.length + 1];
-  if (keep <= 16 && pending.length + 16 <= maxSym && stop - from >= 16) {
-    std::memcpy(out, from, 16);  // a fixed size is one move; what lies past keep does not count
+  if (keep <= LongString::kSlack && stop - from >= 16) {
+    // A fixed size is one move (the room behind the text takes it); what
+    // lies past keep does not count.
+    std::memcpy(out, from, LongString::kSlack);
   } else {
     std::memcpy(out, from, keep);
   }

@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     platform::ConsoleOptions options;
     options.detect = true;
     options.end_of_input = kEndOfInputMessage;
+    options.max_line_length = maxAnswer;
     platform::console_open(t->con, options);
     RunTranslator(*t, args);
     platform::close(t->destFile);

@@ -21,7 +21,7 @@ struct IndexSlot {
   uint64_t fingerprint = 0;  // of the side-1 phrase
   int32_t entry = -1;        // index into PhraseTable::entries; -1 for a free place
   uint16_t length = 0;       // of the side-1 phrase
-  uint16_t start = 0;        // of the side-1 phrase in pool 1
+  uint32_t start = 0;        // of the side-1 phrase in pool 1
 };
 
 // Phrases up to this length are their own fingerprint.

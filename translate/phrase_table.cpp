@@ -1,5 +1,5 @@
 // The dictionary in memory: 2001 bucket lists of small fixed entries, the
-// phrase texts end to end in two pools of maxSize characters.
+// phrase texts end to end in two pools of up to maxSize characters.
 #include "translate/phrase_table.h"
 
 #include <endian.h>
@@ -26,19 +26,31 @@ constexpr uint16_t HashOf(unsigned first, unsigned last) {
 
 // Texts of one side, positions 1..maxSize.
 const uint8_t* PoolText(const PhraseTable& table, int side) {
-  return side == 1 ? table.pool1.chars.get() : table.pool2.chars.get();
+  return side == 1 ? table.pool1.chars.data() : table.pool2.chars.data();
 }
 
 
-// Appends text to pool at position count + 1; the caller has checked room.
+// The room a pool starts with; it doubles as it fills, up to maxSize.
+constexpr size_t kFirstPoolSize = 64 * 1024;
+
+// Appends text to pool at position count + 1; the caller has checked that
+// it stays within maxSize.
 void AppendToPool(TextPool& pool, const LongString& text) {
+  const size_t need = static_cast<size_t>(pool.count) + text.length + 1;
+  if (pool.chars.size() < need) {
+    const size_t grown = std::min(std::max(need, 2 * pool.chars.size()), static_cast<size_t>(maxSize) + 1);
+    try {
+      pool.chars.resize(grown);
+    } catch (const std::bad_alloc&) {
+      platform::runtime_error(platform::kHeapOverflow, "allocate dictionary pool");
+    }
+  }
   std::memcpy(&pool.chars[pool.count + 1], &text.ch[1], text.length);
-  pool.count = static_cast<uint16_t>(pool.count + text.length);
+  pool.count += text.length;
 }
 
 void AllocatePool(TextPool& pool) {
-  pool.chars.reset(new (std::nothrow) uint8_t[maxSize + 1]);
-  if (!pool.chars) platform::runtime_error(platform::kHeapOverflow, "allocate dictionary pool");
+  pool.chars.assign(std::min(kFirstPoolSize, static_cast<size_t>(maxSize) + 1), 0);
   pool.count = 0;
 }
 
@@ -78,8 +90,8 @@ void InitPhraseTable(PhraseTable& table) {
 }
 
 void ReleasePhraseTable(PhraseTable& table) {
-  table.pool1.chars.reset();
-  table.pool2.chars.reset();
+  std::vector<uint8_t>().swap(table.pool1.chars);
+  std::vector<uint8_t>().swap(table.pool2.chars);
 }
 
 uint16_t HashPhrase(const LongString& phrase) {
@@ -123,13 +135,14 @@ PairRef GetEntry(const PhraseTable& table, uint16_t n, uint16_t bucket) {
 
 LongString EntryPhrase(const PhraseTable& table, const PairRef& ref, int side) {
   LongString s;
+  Reserve(s, ref.length[side]);
   s.length = ref.length[side];
   if (s.length > 0) std::memcpy(&s.ch[1], PoolText(table, side) + ref.start[side], s.length);
   return s;
 }
 
 const PhraseEntry* FindPhrase(const PhraseTable& table, const LongString& text) {
-  const int32_t entry = FindInIndex(table.index, table.pool1.chars.get(), &text.ch[1], text.length, PhraseFingerprint(text));
+  const int32_t entry = FindInIndex(table.index, table.pool1.chars.data(), &text.ch[1], text.length, PhraseFingerprint(text));
   return entry < 0 ? nullptr : &table.entries[static_cast<size_t>(entry)];
 }
 
@@ -139,9 +152,9 @@ bool StorePair(PhraseTable& table, const LongString& phrase1, const LongString& 
   }
   ref = PairRef{};
   ref.length[1] = phrase1.length;
-  ref.start[1] = static_cast<uint16_t>(table.pool1.count + 1);
+  ref.start[1] = table.pool1.count + 1;
   ref.length[2] = phrase2.length;
-  ref.start[2] = static_cast<uint16_t>(table.pool2.count + 1);
+  ref.start[2] = table.pool2.count + 1;
   AppendToPool(table.pool1, phrase1);
   AppendToPool(table.pool2, phrase2);
   return true;
@@ -164,7 +177,7 @@ bool StorePair(PhraseTable& table, const LongString& phrase1, const LongString& 
 
 bool AddPhrase(PhraseTable& table, const LongString& phrase1, const LongString& phrase2) {
   const uint64_t fingerprint = PhraseFingerprint(phrase1);
-  if (FindInIndex(table.index, table.pool1.chars.get(), &phrase1.ch[1], phrase1.length, fingerprint) >= 0) return true;
+  if (FindInIndex(table.index, table.pool1.chars.data(), &phrase1.ch[1], phrase1.length, fingerprint) >= 0) return true;
   return AddNewEntry(table, phrase1, phrase2, fingerprint);
 }
 
@@ -172,6 +185,7 @@ bool AddBuiltinEntries(PhraseTable& table) {
   bool ok = true;
   auto add = [&](const LongString& s) { ok = ok && AddPhrase(table, s, s); };
   LongString s;
+  Reserve(s, 30);
   s.length = 1;
   for (uint8_t c : {8, 44, 59, 46, 33, 63, 34, 39}) {
     s.ch[1] = c;

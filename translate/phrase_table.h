@@ -1,7 +1,7 @@
 // PhraseTable: the dictionary in memory. Side 1 is the phrase looked up in
 // this run, side 2 its translation. Phrase texts live end to end in two pools
-// of maxSize characters; each entry is a small fixed record in a bucket list
-// of 2001 buckets, newest first.
+// that grow as needed up to maxSize characters each; each entry is a small
+// fixed record in a bucket list of 2001 buckets, newest first.
 #pragma once
 
 #include <array>
@@ -15,13 +15,13 @@
 inline constexpr int kBuckets = 2001;
 
 struct TextPool {
-  uint16_t count = 0;                // characters in use, 0..maxSize
-  std::unique_ptr<uint8_t[]> chars;  // positions 1..maxSize (index 0 unused)
+  uint32_t count = 0;          // characters in use, 0..maxSize
+  std::vector<uint8_t> chars;  // positions 1..count (index 0 unused), then room; empty once released
 };
 
 struct PairRef {
   std::array<uint16_t, 3> length{};  // index 1 and 2: sides
-  std::array<uint16_t, 3> start{};   // index 1 and 2: first position in the side's pool
+  std::array<uint32_t, 3> start{};   // index 1 and 2: first position in the side's pool
 };
 
 struct PhraseEntry {
@@ -42,7 +42,7 @@ struct PhraseTable {
   std::vector<phrase_index::IndexSlot> index;
 };
 
-// Allocates both pools and empties the buckets.
+// Makes both pools ready and empties the buckets.
 void InitPhraseTable(PhraseTable& table);
 // Releases both pools.
 void ReleasePhraseTable(PhraseTable& table);
@@ -83,5 +83,5 @@ const PhraseEntry* FindPhrase(const PhraseTable& table, const LongString& text);
 // for every pair it meets.
 inline bool HoldsPhrase(const PhraseTable& table, const uint8_t* text, uint16_t length) {
   using namespace phrase_index;
-  return FindInIndex(table.index, table.pool1.chars.get(), text, length, TextFingerprint(text, length)) >= 0;
+  return FindInIndex(table.index, table.pool1.chars.data(), text, length, TextFingerprint(text, length)) >= 0;
 }

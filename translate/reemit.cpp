@@ -126,6 +126,7 @@ void TrimBlanks(LongString& s, uint16_t& leading, uint16_t& trailing) {
 
 void PadRight(Translator& t, LongString& s, uint16_t n) {
   if (s.length + n > maxSym) FatalError(t, FatalCode::CommentTooLong);
+  Reserve(s, s.length + n);
   std::memset(&s.ch[s.length + 1], ' ', n);
   s.length = static_cast<uint16_t>(s.length + n);
 }
@@ -133,6 +134,7 @@ void PadRight(Translator& t, LongString& s, uint16_t n) {
 void PadLeft(Translator& t, LongString& s, uint16_t n) {
   if (n == 0) return;
   if (s.length + n > maxSym) FatalError(t, FatalCode::CommentTooLong);
+  Reserve(s, s.length + n);
   std::memmove(&s.ch[1 + n], &s.ch[1], s.length);
   std::memset(&s.ch[1], ' ', n);
   s.length = static_cast<uint16_t>(s.length + n);
@@ -190,6 +192,7 @@ int CutPiece(const LongString& comment, int from, Piece& piece) {
       break;
     }
   }
+  Reserve(piece.text, static_cast<size_t>(cut - from));
   piece.text.length = static_cast<uint16_t>(cut - from);
   std::memcpy(&piece.text.ch[1], &comment.ch[from], piece.text.length);
   piece.lineBreak = width == 2 ? LineBreak::CrLf : width == 1 ? LineBreak::Lf : LineBreak::None;

@@ -130,7 +130,7 @@ void CollectLineComment(Translator& t, LongString& text, uint16_t& slashes) {
       return;
     }
     if (text.length >= maxSym) FatalError(t, FatalCode::CommentTooLong);
-    text.ch[++text.length] = b;
+    AppendByte(text, b);
   }
 }
 
@@ -200,7 +200,7 @@ void AppendCommentChar(Translator& t, LongString& text, uint8_t c) {
   if (text.length >= maxSym) FatalError(t, FatalCode::CommentTooLong);
   if (c == 13) c = kCrCode;
   else if (c == 10) c = kLfCode;
-  text.ch[++text.length] = c;
+  AppendByte(text, c);
 }
 
 FoundComment NextComment(Translator& t, LongString& text) {

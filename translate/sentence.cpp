@@ -27,6 +27,7 @@ void AppendSide2(Translator& t, LongString& dest, const PairRef& ref) {
   const uint16_t length = ref.length[2];
   if (length == 0) return;
   if (dest.length + length > maxSym) FatalError(t, FatalCode::CommentTooLong);
+  Reserve(dest, dest.length + length);
   std::memcpy(&dest.ch[dest.length + 1], &t.table.pool2.chars[ref.start[2]], length);
   dest.length = static_cast<uint16_t>(dest.length + length);
 }
@@ -36,6 +37,7 @@ void AppendSide2(Translator& t, LongString& dest, const PairRef& ref) {
 void AppendText(Translator& t, LongString& dest, const LongString& source) {
   if (source.length == 0) return;
   if (dest.length + source.length > maxSym) FatalError(t, FatalCode::CommentTooLong);
+  Reserve(dest, dest.length + source.length);
   std::memcpy(&dest.ch[dest.length + 1], &source.ch[1], source.length);
   dest.length = static_cast<uint16_t>(dest.length + source.length);
 }

@@ -28,6 +28,7 @@ bool IsSeparatorChar(uint8_t c) {
 
 bool SplitWords(const LongString& text, WordEnds& wordEnds) {
   const int length = text.length;
+  wordEnds.assign(1, 0);
   int n = 0;
   int i = 1;
   while (i <= length) {
@@ -36,7 +37,7 @@ bool SplitWords(const LongString& text, WordEnds& wordEnds) {
     while (i <= length && kClasses.of[text.ch[i]] == k) ++i;
     if (n == maxWord || i - first >= maxChar) return false;
     ++n;
-    wordEnds[n] = static_cast<uint16_t>(i - 1);
+    wordEnds.push_back(static_cast<uint16_t>(i - 1));
   }
   wordEnds[0] = static_cast<uint16_t>(n);
   return true;

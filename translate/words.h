@@ -4,14 +4,14 @@
 // else.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "translate/long_string.h"
 
 // wordEnds[0] is the number of words n; wordEnds[1..n] the position of each
-// word's last character.
-using WordEnds = std::array<uint16_t, maxWord + 1>;
+// word's last character. It grows with the piece.
+using WordEnds = std::vector<uint16_t>;
 
 // Splits text into words. False (wordEnds then undefined) when text holds
 // more than maxWord words or a word of maxChar characters or more.

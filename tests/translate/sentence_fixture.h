@@ -22,7 +22,7 @@ struct SentenceFixture : ::testing::Test {
   // the dictionary with its built-in entries.
   void Start(std::string input = {}) {
     platform::console_open(t.con, {.detect = false, .mode = platform::ConsoleMode::Memory,
-                                   .input = std::move(input)});
+                                   .input = std::move(input), .max_line_length = maxAnswer});
     InitPhraseTable(t.table);
     ASSERT_TRUE(AddBuiltinEntries(t.table));
   }

@@ -49,7 +49,7 @@ TEST(AnswerToText, SeparatorsBecomeBlanks) {
       {"Stra\xE1" "e", "Stra\xE1" "e"},
   };
   for (const auto& c : cases) EXPECT_EQ(AnswerToText(c.answer).view(), c.text);
-  EXPECT_EQ(AnswerToText(std::string(300, 'q')).length, 255);
+  EXPECT_EQ(AnswerToText(std::string(maxAnswer + 45, 'q')).length, maxAnswer);
 }
 
 // --------------------------------------------------------- ShowWordNumbers
@@ -268,11 +268,17 @@ TEST_F(DialogueTest, AKnownFromKeepsItsTranslationButCountsAsAChange) {
   EXPECT_TRUE(t.dictionaryChanged);
 }
 
-TEST_F(DialogueTest, LongAnswersAreCutTo255Characters) {
-  Start(std::string(300, 'a') + "\nb\ny\n");
-  Piece("Tag");
-  Ask("Tag");
-  EXPECT_EQ(Lookup(std::string(255, 'a')), "b");
+// Answers are cut at maxAnswer: 255 characters in the DOS build, else a
+// 300-character answer is taken whole.
+TEST_F(DialogueTest, LongAnswersAreCutAtTheLimit) {
+  for (size_t typed : {size_t{300}, static_cast<size_t>(maxAnswer) + 1}) {
+    SCOPED_TRACE(typed);
+    Start(std::string(typed, 'a') + "\nb\ny\n");
+    Piece("Tag");
+    Ask("Tag");
+    EXPECT_EQ(Lookup(std::string(std::min(typed, static_cast<size_t>(maxAnswer)), 'a')), "b");
+    ReleasePhraseTable(t.table);
+  }
 }
 
 }  // namespace

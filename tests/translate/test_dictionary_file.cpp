@@ -309,7 +309,7 @@ TEST_F(DictFileTest, PhraseUpToTheLimitIsRead) {
 TEST_F(DictFileTest, PhraseTooLongStopsWithError2) {
   for (const std::string& file : {"D" + std::string(maxSym + 1, 'w') + "\r\nEx\r\n",
                                  "D" + std::string(maxSym, 'w') + "\r\nDw\r\nEx\r\n",
-                                 "E" + Repeat(std::string(999, 'a') + "\r\nE", 5) + "\r\nDx\r\n",
+                                 "E" + Repeat(std::string(999, 'a') + "\r\nE", maxSym / 999 + 2) + "\r\nDx\r\n",
                                  "D" + std::string(3 * maxSym, 'q')}) {
     Fresh();
     EXPECT_EQ(ExitCodeOf([&] { ReadFrom(file); }), 1);
@@ -523,7 +523,7 @@ TEST_F(DictFileTest, SaveQuestion) {
     EXPECT_EQ(Row(14 + static_cast<int>(c.echoes.size())), "");
     EXPECT_EQ(platform::con_line(t.con), 14 + static_cast<int>(c.echoes.size()));
     EXPECT_EQ(ReadFile(name), c.saved ? "DBaum\r\nEtree\r\nDHaus\r\nEhouse\r\n" : original);
-    EXPECT_EQ(t.table.pool1.chars, nullptr);  // released
+    EXPECT_TRUE(t.table.pool1.chars.empty());  // released
   }
 }
 

@@ -103,6 +103,36 @@ TEST_F(DriverBatch, LineCommentsInDummyModeComeOutByteForByte) {
   EXPECT_NE(r.out.find("NEW | NEU:    it's (* not *) a { comment }\n"), std::string::npos) << r.out;
 }
 
+// What today's sources need and the DOS limits refused: a comment of 5000
+// characters, a banner "word" of 120, an answer of 300 characters, and a
+// dictionary of more than 60000 characters on each side.
+TEST_F(DriverBatch, TodaysLimitsGoThrough) {
+  std::string header;  // one piece: no line break in it
+  for (int k = 0; k < 200; ++k) header += "Satz " + std::to_string(k) + " der Lizenz, lang genug. ";
+  ASSERT_GT(header.size(), 5000u);
+  const std::string banner(120, '*');
+  const std::string answer(300, 'a');
+  std::string dictionary;
+  for (int k = 0; k < 70; ++k) {
+    const std::string phrase = std::to_string(k) + std::string(1000, 'w');
+    dictionary += "D" + phrase + "\r\nE" + phrase + "\r\n";
+  }
+  WriteFile(dir / "big.dic", dictionary + "DGuten\r\nEGood\r\n");
+  WriteFile(dir / "src.pas", "{" + header + "}\r\n{" + banner + "}\r\n{ Guten Tag }\r\n");
+  // The header and the banner are their own translations (first and second
+  // question each: Enter), "Tag" gets the long answer; then save.
+  const RunResult r = RunTranslate(dir, "src dst big", "\n\ny\n\n\ny\n~\n" + answer + "\ny\ny\n");
+  ASSERT_EQ(r.code, 0) << r.err << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+  const std::string dest = ReadFile(dir / "dst.pas");
+  EXPECT_NE(dest.find("{" + banner + "}"), std::string::npos);
+  EXPECT_NE(dest.find("{Satz 0 der Lizenz"), std::string::npos);  // wrapped at column 511 into lines
+  EXPECT_NE(dest.find("{ Good " + answer + " }"), std::string::npos) << dest.substr(dest.size() - 400);
+  const std::string saved = ReadFile(dir / "big.dic");
+  EXPECT_NE(saved.find("DTag\r\nE" + answer + "\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("D69" + std::string(1000, 'w') + "\r\n"), std::string::npos);
+  EXPECT_GT(saved.size(), 2u * 70000u);
+}
+
 TEST_F(DriverBatch, TranscriptShowsOldAndNew) {
   const RunResult r = Translate("x := 1; {  Zaehler setzen }\r\n");
   ASSERT_EQ(r.code, 0) << r.err;

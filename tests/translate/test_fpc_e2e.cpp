@@ -74,15 +74,16 @@ TEST_P(FpcRoundTrip, RewrittenProgramCompilesToTheSameObject) {
 }
 
 // Our own programs with German comments of every shape, and the demo: Turbo
-// Pascal programs, a Delphi unit and a Free Pascal program with line
-// comments.
+// Pascal programs (one with a licence header of 5400 characters and banners
+// of 120), a Delphi unit and a Free Pascal program with line comments.
 INSTANTIATE_TEST_SUITE_P(Programs, FpcRoundTrip,
                          ::testing::Values(Program{"tests/translate/pascal/zaehler.pas", "tp", false},
                                            Program{"tests/translate/pascal/lfzeilen.pas", "tp", false},
                                            Program{"tests/translate/pascal/lager.pas", "tp", false},
                                            Program{"examples/demo.pas", "tp", false},
                                            Program{"tests/translate/pascal/figuren.pas", "delphi", false},
-                                           Program{"tests/translate/pascal/liste.pas", "objfpc", true}),
+                                           Program{"tests/translate/pascal/liste.pas", "objfpc", true},
+                                           Program{"tests/translate/pascal/lizenz.pas", "tp", false}),
                          [](const ::testing::TestParamInfo<Program>& info) {
                            return std::filesystem::path(info.param.path).stem().string();
                          });

@@ -103,8 +103,8 @@ TEST_F(DictFixture, AddStoresBothSidesAndLooksUp) {
 
 TEST_F(DictFixture, ExistingSide1PhraseKeepsItsTranslation) {
   Add("Haus", "house");
-  const uint16_t used1 = t.table.pool1.count;
-  const uint16_t used2 = t.table.pool2.count;
+  const uint32_t used1 = t.table.pool1.count;
+  const uint32_t used2 = t.table.pool2.count;
   Add("Haus", "home");
   EXPECT_EQ(Lookup("Haus"), "house");
   EXPECT_EQ(BucketLength(t.table, HashPhrase(MakeLongString("Haus"))), 1);
@@ -235,10 +235,16 @@ TEST_F(DictFixture, DictionaryEntryWinsOverTheBuiltin) {
   EXPECT_EQ(bucket[51], Pair(",", ";"));
 }
 
+// The full pools are tested in the DOS build, whose pools hold 60000
+// characters (the default build's grow to 64 MB).
+#define SKIP_UNLESS_DOS_POOLS() \
+  if (!kDosLimits) GTEST_SKIP() << "the DOS build fills its pools"
+
 // Pool 1 or pool 2 at 59998 characters takes a pair whose phrase on that
 // side has 2 characters; the next new pair is refused and leaves both pools
 // as they were. A phrase already present is still quietly ignored.
 TEST_F(DictFixture, PoolLimit) {
+  SKIP_UNLESS_DOS_POOLS();
   for (int side : {1, 2}) {
     SCOPED_TRACE(side);
     Fresh();
@@ -250,20 +256,20 @@ TEST_F(DictFixture, PoolLimit) {
       ++k;
       return s;
     };
-    while ((side == 1 ? t.table.pool1.count : t.table.pool2.count) + 2000 <= 59998) {
+    while ((side == 1 ? t.table.pool1.count : t.table.pool2.count) + 2000 <= maxSize - 2) {
       const std::string p = big();
       side == 1 ? Add(p, "x" + std::to_string(k)) : Add("k" + std::to_string(k), p);
     }
-    const std::string rest(59998 - (side == 1 ? t.table.pool1.count : t.table.pool2.count) - 1, 'r');
+    const std::string rest(maxSize - 2 - (side == 1 ? t.table.pool1.count : t.table.pool2.count) - 1, 'r');
     side == 1 ? Add(rest + "!", "y") : Add("rest", rest + "!");
-    ASSERT_EQ(side == 1 ? t.table.pool1.count : t.table.pool2.count, 59998);
+    ASSERT_EQ(side == 1 ? t.table.pool1.count : t.table.pool2.count, maxSize - 2);
 
     Add("zq", "ok");  // 2 characters on either side
-    EXPECT_EQ(side == 1 ? t.table.pool1.count : t.table.pool2.count, 60000);
+    EXPECT_EQ(side == 1 ? t.table.pool1.count : t.table.pool2.count, maxSize);
     EXPECT_EQ(Lookup("zq"), "ok");
 
-    const uint16_t used1 = t.table.pool1.count;
-    const uint16_t used2 = t.table.pool2.count;
+    const uint32_t used1 = t.table.pool1.count;
+    const uint32_t used2 = t.table.pool2.count;
     const size_t entries = t.table.entries.size();
     EXPECT_FALSE(TryAdd("zr", "n"));
     EXPECT_EQ(t.table.pool1.count, used1);
@@ -282,6 +288,7 @@ TEST_F(DictFixture, PoolLimit) {
 // A full pool stops the run with the error screen wherever a pair is added:
 // reading the dictionary and the entry dialogue.
 TEST_F(DictFixture, AFullPoolStopsTheRunWithItsMessage) {
+  SKIP_UNLESS_DOS_POOLS();
   std::string file;
   for (int k = 0; k < 31; ++k) file += "D" + std::string(1999, 'a' + k % 26) + std::to_string(k / 26) + "\r\nEx\r\n";
   const std::string name = dir / "full.dic";
@@ -303,12 +310,13 @@ TEST_F(DictFixture, AFullPoolStopsTheRunWithItsMessage) {
 }
 
 TEST_F(DictFixture, StorePairStopsBeforeStoringAnything) {
+  SKIP_UNLESS_DOS_POOLS();
   Add(std::string(2000, 'q'), "a");
   while (t.table.pool1.count + 2000 <= maxSize) {
     Add(std::string(1999, 'q') + static_cast<char>('A' + t.table.entries.size()), "a");
   }
-  const uint16_t used2 = t.table.pool2.count;
-  const uint16_t used1 = t.table.pool1.count;
+  const uint32_t used2 = t.table.pool2.count;
+  const uint32_t used1 = t.table.pool1.count;
   PairRef ref;
   EXPECT_FALSE(StorePair(t.table, MakeLongString(std::string(2000, 'z')), MakeLongString("b"), ref));
   EXPECT_EQ(t.table.pool1.count, used1);
@@ -318,8 +326,8 @@ TEST_F(DictFixture, StorePairStopsBeforeStoringAnything) {
 TEST_F(DictFixture, ReleaseFreesThePools) {
   Add("a", "b");
   ReleasePhraseTable(t.table);
-  EXPECT_EQ(t.table.pool1.chars, nullptr);
-  EXPECT_EQ(t.table.pool2.chars, nullptr);
+  EXPECT_TRUE(t.table.pool1.chars.empty());
+  EXPECT_TRUE(t.table.pool2.chars.empty());
   InitPhraseTable(t.table);
   EXPECT_EQ(t.table.pool1.count, 0);
   EXPECT_EQ(AllEntries().size(), 0u);
