@@ -3,6 +3,7 @@
 #include <new>
 #include <unistd.h>
 
+#include "dumper/help.h"
 #include "dumper/listing.h"
 #include "dumper/sprite_name.h"
 #include "platform/cp437.h"
@@ -83,6 +84,10 @@ int run_keldrix(int argc, const char* const* argv, int out_fd) {
   if (!state) return sprite::report_runtime_error(platform::kHeapOverflow, "allocation of the sprite buffer");
   DumperState& s = *state;
   s.out.fd = out_fd;
+  if (const platform::InfoRequest info = platform::info_request(argc, argv); info != platform::InfoRequest::None) {
+    sprite::write_text(s.out, info_text(info));
+    return finish(s);
+  }
   s.BUFFER.reset(new (std::nothrow) std::uint8_t[sprite::SPRITE_BUFFER_SIZE]);
   if (!s.BUFFER) return sprite::report_runtime_error(platform::kHeapOverflow, "allocation of the sprite buffer");
   s.ERROR = ERR_NONE;

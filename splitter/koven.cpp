@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "splitter/help.h"
 #include "sprite/runtime_error.h"
 #include "sprite/sprite_header.h"
 #include "sprite/sprite_reader.h"
@@ -165,6 +166,10 @@ int run_koven(int argc, const char* const* argv, int out_fd) {
   if (!state) return sprite::report_runtime_error(platform::kHeapOverflow, "allocation of the sprite buffer");
   SplitterState& s = *state;
   s.out.fd = out_fd;
+  if (const platform::InfoRequest info = platform::info_request(argc, argv); info != platform::InfoRequest::None) {
+    sprite::write_text(s.out, info_text(info));
+    return finish(s, 0);
+  }
   write_line(s.out, "");
   write_line(s.out, "KOVEN V1.1  -- Splits a spritelibrary into its *.COD-files");
   write_line(s.out, "             MOBRIX tools, Linux edition");

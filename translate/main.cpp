@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/exit.h"
 #include "translate/driver.h"
+#include "translate/help.h"
 #include "translate/translator.h"
 
 namespace {
@@ -53,6 +55,8 @@ int Stop(Translator& t, const platform::ProgramExit& exit) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before the console opens: asking for help touches no file and no screen.
+  if (const std::optional<int> code = AnswerInfoRequest(argc, argv)) return *code;
   auto t = std::make_unique<Translator>();
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
