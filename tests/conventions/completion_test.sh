@@ -46,7 +46,8 @@ expect() {
   fi
 }
 
-for program in translate keldrix koven spritegen; do
+# Every installed program has a completion that registers itself.
+for program in $(ls "$scratch/prefix/bin"); do
   # shellcheck source=/dev/null
   . "$completions/$program" || {
     echo "FAIL: cannot load the completion of $program"

@@ -3,6 +3,7 @@
 // touched; the DOS usage screens stay for the DOS ways of asking.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -17,7 +18,17 @@ using sprite_test::RunOptions;
 using sprite_test::RunResult;
 using sprite_test::ScratchDir;
 
-const char* const kPrograms[] = {"translate", "keldrix", "koven", "spritegen"};
+// Every installed program, from the build's list ("translate,keldrix,...").
+std::vector<std::string> Programs() {
+  std::vector<std::string> programs;
+  std::string list = INSTALLED_PROGRAMS;
+  for (size_t from = 0; from <= list.size();) {
+    const size_t end = std::min(list.find(',', from), list.size());
+    programs.push_back(list.substr(from, end - from));
+    from = end + 1;
+  }
+  return programs;
+}
 
 // The program under the locale given (LC_ALL), through env(1).
 RunResult RunUnder(const std::string& program, const std::vector<std::string>& params, const std::string& locale,
@@ -40,7 +51,7 @@ std::set<std::string> Listing(const std::string& dir) {
 }
 
 TEST(HelpAndVersion, EveryProgramAnswersOnStandardOutputWithExitCodeZero) {
-  for (const char* program : kPrograms) {
+  for (const std::string& program : Programs()) {
     for (const char* option : {"--help", "-h"}) {
       SCOPED_TRACE(std::string(program) + " " + option);
       const RunResult r = RunUnder(program, {option}, "C.UTF-8");
@@ -75,7 +86,7 @@ TEST(HelpAndVersion, TheHelpIsInTheLocalesCharacterSet) {
   const RunResult utf8 = RunUnder("translate", {"--help"}, "C.UTF-8");
   EXPECT_NE(utf8.out.find("Wörterbuch"), std::string::npos);
   EXPECT_NE(utf8.out.find("───"), std::string::npos);
-  for (const char* program : kPrograms) {
+  for (const std::string& program : Programs()) {
     const RunResult plain = RunUnder(program, {"--help"}, "C");
     EXPECT_EQ(plain.exit_code, 0) << program;
     EXPECT_TRUE(AllAscii(plain.out)) << program << ": " << plain.out;

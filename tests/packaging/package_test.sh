@@ -20,8 +20,11 @@ usr=$scratch/root/usr
 version=$(dpkg-deb -f "$deb" Version)
 doc=$usr/share/doc/$(dpkg-deb -f "$deb" Package)
 
-for program in translate keldrix koven spritegen; do
-  bin=$usr/bin/$program
+# Every program the package holds: its version, manual page and completion.
+programs=0
+for bin in "$usr"/bin/*; do
+  program=$(basename "$bin")
+  programs=$((programs + 1))
   [ -x "$bin" ] || fail "no program $program"
   if ldd "$bin" | grep -q "not found"; then fail "$program needs a library the system lacks"; fi
   out=$("$bin" --version) || fail "$program --version ended with $?"
@@ -31,6 +34,7 @@ for program in translate keldrix koven spritegen; do
   gzip -dc "$page" | mandoc -Tmarkdown | grep -q "^# NAME" || fail "the manual page of $program does not render"
   [ -f "$usr/share/bash-completion/completions/$program" ] || fail "no completion for $program"
 done
+[ "$programs" -ge 4 ] || fail "only $programs programs in the package"
 [ -f "$usr/share/bash-completion/completions/_mobrix-tools" ] || fail "no shared completion helpers"
 for f in copyright changelog.gz README.md; do
   [ -f "$doc/$f" ] || fail "no $doc/$f"
