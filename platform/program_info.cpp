@@ -20,7 +20,7 @@ std::string utf8_for_locale(std::string_view utf8, Charset cs) {
 
 std::string info_text(InfoRequest request, std::string_view program, std::string_view help_utf8) {
   if (request == InfoRequest::Version)
-    return std::string(program) + " (MOBRIX tools, Linux edition) " + build_info::kVersion + "\n";
+    return std::string(program) + " (" + build_info::kSuiteName + ") " + build_info::kVersion + "\n";
   return utf8_for_locale(help_utf8, locale_charset());
 }
 

@@ -26,12 +26,16 @@ for bin in "$usr"/bin/*; do
   program=$(basename "$bin")
   programs=$((programs + 1))
   [ -x "$bin" ] || fail "no program $program"
-  if ldd "$bin" | grep -q "not found"; then fail "$program needs a library the system lacks"; fi
+  # Whole outputs into variables: grep -q ending a pipe early would fail it
+  # under pipefail.
+  libraries=$(ldd "$bin") || fail "ldd refuses $program"
+  if grep -q "not found" <<<"$libraries"; then fail "$program needs a library the system lacks"; fi
   out=$("$bin" --version) || fail "$program --version ended with $?"
   [ "$out" = "$program (MOBRIX tools, Linux edition) $version" ] || fail "$program --version says: $out"
   page=$usr/share/man/man1/$program.1.gz
   [ -f "$page" ] || fail "no manual page for $program"
-  gzip -dc "$page" | mandoc -Tmarkdown | grep -q "^# NAME" || fail "the manual page of $program does not render"
+  rendered=$(gzip -dc "$page" | mandoc -Tmarkdown) || fail "the manual page of $program does not render"
+  grep -q "^# NAME" <<<"$rendered" || fail "the manual page of $program has no NAME"
   [ -f "$usr/share/bash-completion/completions/$program" ] || fail "no completion for $program"
 done
 [ "$programs" -ge 4 ] || fail "only $programs programs in the package"
