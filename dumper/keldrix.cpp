@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "dumper/help.h"
 #include "dumper/listing.h"
 #include "dumper/sprite_name.h"
 #include "platform/cp437.h"
@@ -71,6 +72,10 @@ int run_keldrix(int argc, const char* const* argv, int out_fd) {
   std::unique_ptr<DumperState> state = sprite::allocate_run_state<DumperState>(out_fd);
   if (!state) return platform::kHeapOverflow;
   DumperState& s = *state;
+  if (const platform::InfoRequest info = platform::info_request(argc, argv); info != platform::InfoRequest::None) {
+    sprite::write_text(s.out, info_text(info));
+    return sprite::finish_run(s.out, 0);
+  }
   if (!sprite::allocate_sprite_buffer(s.BUFFER, s.out)) return platform::kHeapOverflow;
   s.ERROR = ERR_NONE;
   if (argc >= 2) s.FILENAME = argv[1];

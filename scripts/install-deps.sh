@@ -3,7 +3,8 @@
 # the machine lacks. Safe to run again: installed packages are skipped.
 set -euo pipefail
 need=()
-for pkg in g++ cmake ninja-build googletest libgtest-dev libgmock-dev libvterm-dev libpng-dev libstb-dev nasm fp-compiler binutils fiu-utils clang libclang-rt-14-dev; do
+for pkg in g++ cmake ninja-build googletest libgtest-dev libgmock-dev libvterm-dev libpng-dev libstb-dev nasm fp-compiler binutils \
+    fiu-utils clang libclang-rt-14-dev mandoc lintian dpkg-dev; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then

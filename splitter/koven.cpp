@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "splitter/help.h"
 #include "sprite/run_frame.h"
 #include "sprite/runtime_error.h"
 #include "sprite/sprite_header.h"
@@ -151,6 +152,10 @@ int run_koven(int argc, const char* const* argv, int out_fd) {
   std::unique_ptr<SplitterState> state = sprite::allocate_run_state<SplitterState>(out_fd);
   if (!state) return platform::kHeapOverflow;
   SplitterState& s = *state;
+  if (const platform::InfoRequest info = platform::info_request(argc, argv); info != platform::InfoRequest::None) {
+    sprite::write_text(s.out, info_text(info));
+    return sprite::finish_run(s.out, 0);
+  }
   write_line(s.out, "");
   write_line(s.out, "KOVEN V1.1  -- Splits a spritelibrary into its *.COD-files");
   write_line(s.out, "             MOBRIX tools, Linux edition");

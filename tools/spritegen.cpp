@@ -13,9 +13,40 @@
 #include <string>
 #include <vector>
 
+#include "platform/program_info.h"
 #include "tools/sprite_maker.h"
 
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: spritegen OUT SHAPE...\n"
+    "       spritegen --help | --version\n"
+    "\n"
+    "Writes a sprite file or library of the MOBRIX toolkit made of sprites of the\n"
+    "given shapes, for examples, tests and benchmarks.\n"
+    "\n"
+    "  SHAPE: hero | BxH | max, optionally followed by *N (N sprites)\n"
+    "  B is the width in groups of 4 pixels, H the height in lines;\n"
+    "  a sprite takes 50 + 4H + 16B + 4BH bytes, at most 65535.\n"
+    "\n"
+    "  spritegen HERO.LIB hero\n"
+    "  spritegen OUT.LIB 5x4 0x0 '3x2*12' max\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n"
+    "\n"
+    "Exit status: 0 when the file was written, 1 when it could not be written,\n"
+    "2 for a wrong command line or shape.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const platform::InfoRequest info = platform::info_request(argc, argv); info != platform::InfoRequest::None) {
+    const std::string text = platform::info_text(info, "spritegen", kHelp);
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return written && std::fflush(stdout) == 0 ? 0 : 1;
+  }
   if (argc < 3) {
     std::fprintf(stderr,
                  "usage: %s OUT SHAPE...\n"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/exit.h"
 #include "translate/console_text.h"
 #include "translate/driver.h"
+#include "translate/help.h"
 #include "translate/translator.h"
 
 namespace {
@@ -54,6 +56,8 @@ int Stop(Translator& t, const platform::ProgramExit& exit) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before the console opens: asking for help touches no file and no screen.
+  if (const std::optional<int> code = AnswerInfoRequest(argc, argv)) return *code;
   auto t = std::make_unique<Translator>();
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {

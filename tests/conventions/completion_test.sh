@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The bash completions, driven as bash drives them: installs the build into
+# a scratch prefix (cmake --install), loads each program's completion file
+# from share/bash-completion/completions, sets COMP_WORDS, COMP_CWORD and
+# COMP_LINE for a command line typed so far, calls the completion function
+# that the file registered and compares COMPREPLY with what it must offer.
+#
+#   tests/conventions/completion_test.sh BUILD_DIR
+set -uo pipefail
+build=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cmake --install "$build" --prefix "$scratch/prefix" >/dev/null || {
+  echo "cmake --install failed"
+  exit 1
+}
+completions=$scratch/prefix/share/bash-completion/completions
+
+# Files of every kind the programs take, in upper, lower and mixed case,
+# a directory and files they do not take.
+mkdir -p "$scratch/work/sub dir" && cd "$scratch/work" || exit 1
+touch a.pas B.PAS c.Pas notes.txt w.dic W2.DIC x.cod Y.COD HERO.LIB l.lib pas dic.pas.bak
+
+failures=0
+# expect PROGRAM 'LINE' [WORD...]: completing at the end of LINE offers
+# exactly the words given (in any order).
+expect() {
+  local program=$1 line=$2
+  shift 2
+  local want got func
+  COMP_LINE=$line
+  COMP_POINT=${#line}
+  read -r -a COMP_WORDS <<<"$line"
+  [[ $line == *" " ]] && COMP_WORDS+=("")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  func=$(complete -p "$program" | sed -n 's/.*-F \([^ ]*\).*/\1/p')
+  COMPREPLY=()
+  "$func" "$program" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+  got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' ')
+  want=$(printf '%s\n' "$@" | sort | tr '\n' ' ')
+  [ $# -eq 0 ] && want=""
+  [ ${#COMPREPLY[@]} -eq 0 ] && got=""
+  if [ "$got" != "$want" ]; then
+    echo "FAIL: '$line' offers [$got], want [$want]"
+    failures=$((failures + 1))
+  fi
+}
+
+# Every installed program has a completion that registers itself.
+for program in $(ls "$scratch/prefix/bin"); do
+  # shellcheck source=/dev/null
+  . "$completions/$program" || {
+    echo "FAIL: cannot load the completion of $program"
+    exit 1
+  }
+  complete -p "$program" >/dev/null 2>&1 || {
+    echo "FAIL: $program's completion file registers no completion"
+    exit 1
+  }
+done
+
+expect translate 'translate ' a.pas B.PAS c.Pas 'sub dir'
+expect translate 'translate a' a.pas
+expect translate 'translate a.pas ' a.pas B.PAS c.Pas 'sub dir'
+expect translate 'translate a.pas out ' w.dic W2.DIC 'sub dir'
+expect translate 'translate a.pas out W' W2.DIC
+expect translate 'translate a.pas out w.dic ' 0 1 2
+expect translate 'translate a.pas out w.dic 1' 1
+expect translate 'translate a.pas out w.dic 1 '
+expect translate 'translate -' --help -h --version
+expect translate 'translate --v' --version
+expect translate 'translate --help a.pas ' a.pas B.PAS c.Pas 'sub dir'
+expect translate 'translate s' 'sub dir'
+expect keldrix 'keldrix ' x.cod Y.COD HERO.LIB l.lib 'sub dir'
+expect keldrix 'keldrix H' HERO.LIB
+expect keldrix 'keldrix HERO.LIB '
+expect keldrix 'keldrix --' --help --version
+expect koven 'koven ' HERO.LIB l.lib 'sub dir'
+expect koven 'koven HERO.LIB '
+expect koven 'koven -' --help -h --version
+expect spritegen 'spritegen ' x.cod Y.COD HERO.LIB l.lib 'sub dir'
+expect spritegen 'spritegen OUT.LIB ' hero max
+expect spritegen 'spritegen OUT.LIB hero m' max
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures completion cases failed"
+  exit 1
+fi
+echo "bash completion: all cases passed"

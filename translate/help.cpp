@@ -1,0 +1,101 @@
+#include "translate/help.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "platform/exit.h"
+#include "translate/long_string.h"
+
+namespace {
+
+constexpr std::string_view kHelpEnglish =
+    "Usage: translate source[.pas] destination[.pas] dictionary[.dic] [0|1|2]\n"
+    "       translate --help | --version\n"
+    "\n"
+    "Rewrites the comments of a Pascal source in another language through a\n"
+    "bilingual phrase dictionary and copies all program text unchanged. Where the\n"
+    "dictionary lacks a piece of a comment, translate asks on the console for it;\n"
+    "at the end it offers to save the grown dictionary.\n"
+    "\n"
+    "  source       the Pascal source (.pas is added to a name without extension,\n"
+    "               .PAS when the name holds a capital letter)\n"
+    "  destination  the rewritten copy; another file than source and dictionary\n"
+    "  dictionary   the phrase dictionary: text lines tagged D and E (.dic, .DIC)\n"
+    "  0|1|2        1 (the default): D phrases into E phrases; 2: E into D;\n"
+    "               0: no questions, every unknown piece stays as it is and goes\n"
+    "               into the dictionary as its own translation\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n"
+    "Without parameters, with more than four or with a fourth that is not 0, 1\n"
+    "or 2, translate shows its usage screen.\n"
+    "\n"
+    "Limits of this build: a comment, piece or phrase holds at most @SYM@\n"
+    "characters (maxSym), a piece at most @WORD@ words (maxWord), a word fewer than\n"
+    "@CHAR@ characters (maxChar). Files are bytes in code page 437, as on DOS.\n"
+    "\n"
+    "Exit status:\n"
+    "  0    a normal run, the help or the version\n"
+    "  1    the usage screen, or an error screen (a missing file, equal files, a\n"
+    "       wrong dictionary line, a limit reached)\n"
+    "  4    the input ended before an answer (batch use, Ctrl-D at a question)\n"
+    "  2, 3, 5, 100, 101, 103, 203\n"
+    "       \"Runtime error N at ...\" on standard error: file not found, path not\n"
+    "       found, access denied, read error, write error, file not open, no memory\n"
+    "\n"
+    "The manual page translate(1) tells more: the dictionary format, a session.\n";
+
+constexpr std::string_view kHelpGerman =
+    "Aufruf: translate quelltext[.pas] zieltext[.pas] wörterbuch[.dic] [0|1|2]\n"
+    "        translate --help | --version\n"
+    "\n"
+    "Übersetzt die Kommentare eines Pascalprogrammes mit einem zweisprachigen\n"
+    "Wörterbuch und kopiert den Programmtext unverändert. Fehlt dem Wörterbuch ein\n"
+    "Stück eines Kommentars, fragt translate danach; am Ende bietet es an, das\n"
+    "ergänzte Wörterbuch zu speichern.\n"
+    "\n"
+    "  quelltext    der Pascal-Quelltext (.pas wird an einen Namen ohne Endung\n"
+    "               gehängt, .PAS wenn der Name einen Großbuchstaben enthält)\n"
+    "  zieltext     die übersetzte Kopie; nicht Quelltext und nicht Wörterbuch\n"
+    "  wörterbuch   das Wörterbuch: Textzeilen mit D und E am Anfang (.dic, .DIC)\n"
+    "  0|1|2        1 (Voreinstellung): D-Sätze in E-Sätze; 2: E in D;\n"
+    "               0: keine Fragen, jedes unbekannte Stück bleibt wie es ist und\n"
+    "               kommt als seine eigene Übersetzung ins Wörterbuch\n"
+    "\n"
+    "Optionen:\n"
+    "  -h, --help     zeigt diese Hilfe\n"
+    "      --version  zeigt die Version\n"
+    "\n"
+    "Rückgabewert: 0 nach einem normalen Lauf, der Hilfe oder der Version; 1 nach\n"
+    "dem Aufrufbildschirm oder einem Fehlerbildschirm; 4 wenn die Eingabe vor einer\n"
+    "Antwort endet; 2, 3, 5, 100, 101, 103, 203 nach \"Runtime error N at ...\".\n";
+
+std::string Replaced(std::string text, std::string_view mark, int value) {
+  const size_t at = text.find(mark);
+  if (at != std::string::npos) text.replace(at, mark.size(), std::to_string(value));
+  return text;
+}
+
+}  // namespace
+
+std::string InfoText(platform::InfoRequest request) {
+  std::string english = Replaced(std::string(kHelpEnglish), "@SYM@", maxSym);
+  english = Replaced(english, "@WORD@", maxWord);
+  english = Replaced(english, "@CHAR@", maxChar);
+  std::string rule;
+  for (int i = 0; i < 79; ++i) rule += "─";
+  return platform::info_text(request, "translate", english + rule + "\n" + std::string(kHelpGerman));
+}
+
+std::optional<int> AnswerInfoRequest(int argc, const char* const* argv) {
+  const platform::InfoRequest request = platform::info_request(argc, argv);
+  if (request == platform::InfoRequest::None) return std::nullopt;
+  const std::string text = InfoText(request);
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  if (!written || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "Runtime error %d at write of standard output\n", platform::kDiskWriteError);
+    return platform::kDiskWriteError;
+  }
+  return 0;
+}
