@@ -55,6 +55,12 @@ printf '{%s}\n{%s}\n' "$(long_text 2000 a)" "$(long_text 2001 b)" >"$pascal/long
 printf '(*%s*)\n{%s}\n' "$(printf 'w %.0s' $(seq 250))" "$(printf 'v %.0s' $(seq 251))" >"$pascal/many_words.pas"
 printf '{ %s }\n{ %s }\n' "$(long_text 79 x)" "$(long_text 80 y)" >"$pascal/long_word.pas"
 for n in $(seq 1 1100); do printf '{ Kommentar Nummer %d mit etwas mehr Text %s }\r\n' "$n" "$(long_text $((n % 60)) z)"; done >"$pascal/many_comments.pas"
+# Line comments holding openers, closers and quotes; "//" in literals and
+# other comments; further slashes; an empty one; one at the very end.
+printf "// Kopf { offen (* auch 'quote\r\nx := 1; //for (i=0; i<n; i++) {\nwriteln('//'); { // } (* // *)\r\n///\r\n//\r\n//\$Id\$\r\ny := a / b; // Ende" >"$pascal/line_comments.pas"
+# Past the DOS limits: a licence header of 5000 characters on one line, a
+# banner of 120 and a line comment of 3000.
+printf '{%s}\r\n{%s}\r\n//%s\r\n' "$(printf 'Satz der Lizenz. %.0s' $(seq 300))" "$(long_text 120 '*')" "$(long_text 3000 c)" >"$pascal/past_dos_limits.pas"
 
 # Dictionaries: the demo's, pairs over several lines, both tag orders,
 # LF and CR LF line ends, an end-of-file mark, and a wrong mark.
