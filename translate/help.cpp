@@ -15,7 +15,8 @@ constexpr std::string_view kHelpEnglish =
     "Rewrites the comments of a Pascal source in another language through a\n"
     "bilingual phrase dictionary and copies all program text unchanged. Where the\n"
     "dictionary lacks a piece of a comment, translate asks on the console for it;\n"
-    "at the end it offers to save the grown dictionary.\n"
+    "at the end it offers to save the grown dictionary. Comments are { }, (* *)\n"
+    "and // to the end of the line.\n"
     "\n"
     "  source       the Pascal source (.pas is added to a name without extension,\n"
     "               .PAS when the name holds a capital letter)\n"
@@ -31,9 +32,10 @@ constexpr std::string_view kHelpEnglish =
     "Without parameters, with more than four or with a fourth that is not 0, 1\n"
     "or 2, translate shows its usage screen.\n"
     "\n"
-    "Limits of this build: a comment, piece or phrase holds at most @SYM@\n"
-    "characters (maxSym), a piece at most @WORD@ words (maxWord), a word fewer than\n"
-    "@CHAR@ characters (maxChar). Files are bytes in code page 437, as on DOS.\n"
+    "Limits of this build: a comment, piece, phrase or answer holds at most @SYM@\n"
+    "characters (maxSym; answers @ANSWER@), a piece at most @WORD@ words (maxWord), a\n"
+    "word fewer than @CHAR@ characters (maxChar), each language of the dictionary\n"
+    "at most @SIZE@ characters (maxSize). Files are bytes in code page 437.\n"
     "\n"
     "Exit status:\n"
     "  0    a normal run, the help or the version\n"
@@ -53,7 +55,8 @@ constexpr std::string_view kHelpGerman =
     "Übersetzt die Kommentare eines Pascalprogrammes mit einem zweisprachigen\n"
     "Wörterbuch und kopiert den Programmtext unverändert. Fehlt dem Wörterbuch ein\n"
     "Stück eines Kommentars, fragt translate danach; am Ende bietet es an, das\n"
-    "ergänzte Wörterbuch zu speichern.\n"
+    "ergänzte Wörterbuch zu speichern. Kommentare sind { }, (* *) und // bis zum\n"
+    "Zeilenende.\n"
     "\n"
     "  quelltext    der Pascal-Quelltext (.pas wird an einen Namen ohne Endung\n"
     "               gehängt, .PAS wenn der Name einen Großbuchstaben enthält)\n"
@@ -71,7 +74,7 @@ constexpr std::string_view kHelpGerman =
     "dem Aufrufbildschirm oder einem Fehlerbildschirm; 4 wenn die Eingabe vor einer\n"
     "Antwort endet; 2, 3, 5, 100, 101, 103, 203 nach \"Runtime error N at ...\".\n";
 
-std::string Replaced(std::string text, std::string_view mark, int value) {
+std::string Replaced(std::string text, std::string_view mark, long long value) {
   const size_t at = text.find(mark);
   if (at != std::string::npos) text.replace(at, mark.size(), std::to_string(value));
   return text;
@@ -83,6 +86,8 @@ std::string InfoText(platform::InfoRequest request) {
   std::string english = Replaced(std::string(kHelpEnglish), "@SYM@", maxSym);
   english = Replaced(english, "@WORD@", maxWord);
   english = Replaced(english, "@CHAR@", maxChar);
+  english = Replaced(english, "@ANSWER@", maxAnswer);
+  english = Replaced(english, "@SIZE@", maxSize);
   std::string rule;
   for (int i = 0; i < 79; ++i) rule += "─";
   return platform::info_text(request, "translate", english + rule + "\n" + std::string(kHelpGerman));
