@@ -12,7 +12,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 # About 20 MB of program text as it is typically written: indented
-# statements, calls with parentheses, some string literals, CR LF line ends.
+# statements, calls with parentheses, divisions, some string literals (one
+# with "//" in it), CR LF line ends.
 python3 - "$work/src.pas" <<'PY'
 import sys
 body = b"""procedure ShowTable(var table: TTable; count: Integer);
@@ -24,7 +25,7 @@ begin
   for i := 1 to count do
   begin
     for j := 1 to table.width do
-      total := total + table.cells[i, j];
+      total := total + table.cells[i, j] div 2 + Round(table.cells[i, j] / 3);
     if total > table.limit then
     begin
       WriteLn('Row ', i, ' exceeds the limit: ', total);
@@ -34,7 +35,7 @@ begin
       total := 0;
     table.sums[i] := total
   end;
-  GotoXY(1, 25); Write('Done.')
+  GotoXY(1, 25); Write('Done: see http://example.org/table')
 end;
 
 """.replace(b"\n", b"\r\n")

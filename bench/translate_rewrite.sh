@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # translate against sed on the same 10 MB Pascal source whose comments the
 # dictionary covers completely: translate rewrites every comment with its
-# transcript going to /dev/null, sed rewrites every brace comment as itself
-# (sed 's/{\([^}]*\)}/{\1}/g'). Goal: translate takes at most twice sed's
+# transcript going to /dev/null, sed rewrites every brace comment and every
+# line comment as itself (sed 's/{\([^}]*\)}/{\1}/g; s|//\(.*\)$|//\1|'). Goal: translate takes at most twice sed's
 # time, and under 8 MB of memory.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,21 +13,25 @@ bin="$build/bin"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# The bundled example program again and again, to 10 MB; its dictionary
-# translates every comment of it.
+# The bundled example program again and again, to 10 MB, each copy with a
+# few line comments besides its brace comments; its dictionary translates
+# every comment of it.
 src="$work/big.pas"
 size=$((10 * 1024 * 1024))
 demo_size=$(stat -c %s "$root/examples/demo.pas")
 copies=$(((size + demo_size - 1) / demo_size))
-for ((i = 0; i < 64; i++)); do cat "$root/examples/demo.pas"; done >"$work/block.pas"
+for ((i = 0; i < 64; i++)); do
+  cat "$root/examples/demo.pas"
+  printf '  Zeile := Zeile; // Zeile lesen\r\n//   Zeile lesen\r\n  n := n div 2; x := x / 2;\r\n'
+done >"$work/block.pas"
 for ((i = 0; i < (copies + 63) / 64; i++)); do cat "$work/block.pas"; done >"$src"
 cp "$root/examples/demo.dic" "$work/demo.dic"
-echo "source: $(stat -c %s "$src") bytes, $(grep -o '[{]' "$src" | wc -l) brace comments"
+echo "source: $(stat -c %s "$src") bytes, $(grep -o '[{]' "$src" | wc -l) brace comments, $(grep -o '//' "$src" | wc -l) line comments"
 
 source "$root/bench/timing.sh"
 
 run_translate() { "$bin/translate" "$src" "$work/out.pas" "$work/demo.dic" </dev/null >/dev/null; }
-run_sed() { sed 's/{\([^}]*\)}/{\1}/g' "$src" >"$work/sed.pas"; }
+run_sed() { sed 's/{\([^}]*\)}/{\1}/g; s|//\(.*\)$|//\1|' "$src" >"$work/sed.pas"; }
 
 # One run first: the whole source must go through without a question (a
 # question would meet the end of input and stop the run).
