@@ -50,7 +50,11 @@ bool next_line(Console& con, std::string& line) {
   if (end == std::string::npos) end = con.input.size();
   std::string_view raw(con.input.data() + con.input_pos, end - con.input_pos);
   if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-  line = con.mode == ConsoleMode::Memory ? std::string(raw) : locale_to_cp437(raw, con.charset);
+  if (con.mode == ConsoleMode::Memory) {
+    line = std::string(raw);
+  } else {
+    line = con.lines_utf8 ? locale_to_utf8(raw, con.charset) : locale_to_cp437(raw, con.charset);
+  }
   con.input_pos = next;
   return true;
 }
@@ -121,6 +125,7 @@ void console_open(Console& con, const ConsoleOptions& options) {
   con.last_draw_ns = 0;
   con.end_of_input = options.end_of_input;
   con.max_line_length = options.max_line_length;
+  con.lines_utf8 = options.lines_utf8;
   screen_reset(con.screen, Screen::max_height);
   if (con.mode == ConsoleMode::Terminal) terminal_open(con);
   keyboard_open(con);
@@ -244,12 +249,28 @@ void con_discard_keys(Console& con) {
 }
 
 std::string con_read_line(Console& con) {
-  if (con.key_tty) return edit_line(con);
+  if (con.key_tty) {
+    const std::string typed = edit_line(con);
+    return con.lines_utf8 ? cp437_to_message(typed, Charset::Utf8) : typed;
+  }
   con_flush(con);
   std::string line;
   if (!next_line(con, line)) end_of_input(con);
-  if (line.size() > con.max_line_length) line.resize(con.max_line_length);
-  con_write(con, line);  // shown as if typed
+  if (!con.lines_utf8) {
+    if (line.size() > con.max_line_length) line.resize(con.max_line_length);
+    con_write(con, line);  // shown as if typed
+  } else {
+    // The limit counts characters; the echo shows them in code page 437.
+    size_t pos = 0;
+    size_t count = 0;
+    while (pos < line.size() && count < con.max_line_length) {
+      char32_t ch = 0;
+      decode_utf8(line, pos, ch);
+      ++count;
+    }
+    line.resize(pos);
+    con_write(con, locale_to_cp437(line, Charset::Utf8));
+  }
   con_writeln(con);
   return line;
 }

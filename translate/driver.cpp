@@ -1,7 +1,13 @@
 // The run of translate from the command line to the end of the source.
 #include "translate/driver.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "platform/bytefile.h"
 #include "platform/console.h"
@@ -26,14 +32,53 @@ void NoteSourceLineEnds(Translator& t) {
   if (lf != nullptr) t.sourceEndsLinesWithLf = lf == begin || lf[-1] != '\r';
 }
 
+// The first bytes of a file, as far as the code page's guess looks; empty
+// when it cannot be read (opening it says why, later).
+std::string FileStart(const std::string& name) {
+  std::string bytes;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  bytes.resize(platform::kDetectionBytes);
+  size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(got);
+  return bytes;
+}
+
 }  // namespace
 
+void ChooseCodePages(Translator& t, std::string_view sourceStart, std::string_view dictStart) {
+  const platform::Detection dict = platform::detect_code_page(dictStart);
+  t.dictHasByteOrderMark = dict.bom;
+  if (!t.sourceCodePageGiven) {
+    const platform::Detection source = platform::detect_code_page(sourceStart);
+    if (!source.ascii) {
+      t.sourceCodePage = source.cp;
+    } else if (t.dictCodePageGiven) {
+      t.sourceCodePage = t.dictCodePage;
+    } else {
+      t.sourceCodePage = dict.ascii ? platform::CodePage::Cp437 : dict.cp;
+    }
+  }
+  if (!t.dictCodePageGiven) t.dictCodePage = dict.ascii && !dict.bom ? t.sourceCodePage : dict.cp;
+  if (t.dictCodePage != platform::CodePage::Utf8) t.dictHasByteOrderMark = false;
+}
+
 void OpenFiles(Translator& t) {
+  ChooseCodePages(t, FileStart(t.sourceName), FileStart(t.dictName));
   platform::open_read(t.sourceFile, t.sourceName);
   NoteSourceLineEnds(t);
   t.outputColumn = 1;
   platform::create(t.destFile, t.destName);
   InitPhraseTable(t.table);
+  t.table.codePage = t.sourceCodePage;
+  t.utf8Columns = t.sourceCodePage == platform::CodePage::Utf8 ? 1 : 0;
   t.dictionaryChanged = false;
   t.dictBytesRead = 0;
 }

@@ -64,7 +64,19 @@ inline void CopyPlainRun(Translator& t, bool literal) {
     unsigned resets = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, lf))));
     resets &= (1u << n) - 1;
-    col = resets != 0 ? n - (31 - __builtin_clz(resets)) : col + n;
+    // In UTF-8 the continuing bytes of a character take no column.
+    unsigned continuing = 0;
+    if (t.utf8Columns != 0) {
+      continuing = static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xC0))), _mm_set1_epi8(static_cast<char>(0x80)))));
+      continuing &= (1u << n) - 1;
+    }
+    if (resets != 0) {
+      const int last = 31 - __builtin_clz(resets);
+      col = n - last - __builtin_popcount(continuing >> (last + 1));
+    } else {
+      col += n - __builtin_popcount(continuing);
+    }
     ip += n;
     op += n;
   }
@@ -72,8 +84,12 @@ inline void CopyPlainRun(Translator& t, bool literal) {
   if (!stopped) {
     const uint8_t* const start = ip;
     const bool* plain = kPlain.plain[literal ? 1 : 0];
-    while (ip < iend && op < oend && plain[*ip]) *op++ = *ip++;
-    col += static_cast<int32_t>(ip - start);
+    int32_t continuing = 0;
+    while (ip < iend && op < oend && plain[*ip]) {
+      continuing += t.utf8Columns & static_cast<uint8_t>((*ip >> 6) == 2);
+      *op++ = *ip++;
+    }
+    col += static_cast<int32_t>(ip - start) - continuing;
   }
   t.outputColumn = col;
   in.pos = static_cast<size_t>(ip - in.buf.data());
