@@ -126,7 +126,9 @@ bool encode_char(CodePage cp, char32_t ch, std::string& out) {
       return false;
     case CodePage::Cp437: {
       const int code = unicode_to_cp437(ch);
-      if (code < 0x80) return false;  // the glyphs of control codes are no characters of a file
+      // The glyphs of control codes are no characters of a file, and a
+      // look-alike (β for ß) is no exact code.
+      if (code < 0x80 || cp437_to_unicode(static_cast<uint8_t>(code)) != ch) return false;
       out.push_back(static_cast<char>(code));
       return true;
     }
