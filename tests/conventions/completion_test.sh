@@ -67,7 +67,13 @@ expect translate 'translate a.pas out W' W2.DIC
 expect translate 'translate a.pas out w.dic ' 0 1 2
 expect translate 'translate a.pas out w.dic 1' 1
 expect translate 'translate a.pas out w.dic 1 '
-expect translate 'translate -' --help -h --version
+expect translate 'translate -' --help -h --version --encoding= --dictionary-encoding=
+expect translate 'translate --enc' --encoding=
+expect translate 'translate --encoding ' cp437 cp1252 utf-8
+expect translate 'translate --encoding=u' --encoding=utf-8
+expect translate 'translate --dictionary-encoding=cp' --dictionary-encoding=cp437 --dictionary-encoding=cp1252
+expect translate 'translate --encoding utf-8 ' a.pas B.PAS c.Pas 'sub dir'
+expect translate 'translate --encoding=utf-8 a.pas out ' w.dic W2.DIC 'sub dir'
 expect translate 'translate --v' --version
 expect translate 'translate --help a.pas ' a.pas B.PAS c.Pas 'sub dir'
 expect translate 'translate s' 'sub dir'
