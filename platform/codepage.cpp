@@ -183,6 +183,15 @@ Detection detect_code_page(std::string_view bytes) {
   bool multi = false;
   size_t pos = 0;
   while (pos < bytes.size()) {
+    // Runs of ASCII 32 bytes at a time.
+    if (bytes.size() - pos >= 32) {
+      uint64_t words[4];
+      std::memcpy(words, bytes.data() + pos, sizeof words);
+      if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0) {
+        pos += 32;
+        continue;
+      }
+    }
     const auto b = static_cast<uint8_t>(bytes[pos]);
     if (b < 0x80) {
       ++pos;
@@ -210,6 +219,14 @@ Detection detect_code_page(std::string_view bytes) {
   size_t votes437 = 0;
   size_t votes1252 = 0;
   for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes.size() - i >= 32) {  // runs of ASCII 32 bytes at a time
+      uint64_t words[4];
+      std::memcpy(words, bytes.data() + i, sizeof words);
+      if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0) {
+        i += 31;
+        continue;
+      }
+    }
     const auto b = static_cast<uint8_t>(bytes[i]);
     if (b < 0x80) continue;
     const bool nextToLetter = (i > 0 && ascii_letter(static_cast<uint8_t>(bytes[i - 1]))) ||

@@ -15,7 +15,9 @@ constexpr int kEnter = 13;
 void ShowText(platform::Console& con, const LongString& s, uint16_t leading, uint16_t trailing,
               platform::CodePage cp) {
   for (uint16_t k = 0; k < leading; ++k) platform::con_put(con, ' ');
-  const std::string shown = ForConsole(s.view(), cp);
+  // Code page 437 as it stands; another through its conversion.
+  const std::string converted = cp == platform::CodePage::Cp437 ? std::string() : ForConsole(s.view(), cp);
+  const std::string_view shown = cp == platform::CodePage::Cp437 ? s.view() : std::string_view(converted);
   for (const char byte : shown) {
     const auto c = static_cast<uint8_t>(byte);
     if (c == kCrCode || c == 13) platform::con_put(con, 13);

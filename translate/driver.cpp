@@ -2,10 +2,13 @@
 #include "translate/driver.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -34,21 +37,28 @@ void NoteSourceLineEnds(Translator& t) {
 
 // The first bytes of a file, as far as the code page's guess looks; empty
 // when it cannot be read (opening it says why, later).
-std::string FileStart(const std::string& name) {
-  std::string bytes;
+struct FileStart {
+  std::unique_ptr<char[]> bytes;  // not cleared first: read over at once
+  size_t size = 0;
+  std::string_view view() const { return {bytes.get(), size}; }
+};
+
+FileStart ReadFileStart(const std::string& name) {
+  FileStart start;
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return bytes;
-  bytes.resize(platform::kDetectionBytes);
-  size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+  if (fd < 0) return start;
+  struct stat st {};
+  const size_t size = ::fstat(fd, &st) == 0 && st.st_size >= 0 ? static_cast<size_t>(st.st_size) : 0;
+  const size_t want = std::min(size, platform::kDetectionBytes);
+  start.bytes.reset(new char[want + 1]);
+  while (start.size < want) {
+    const ssize_t n = ::read(fd, start.bytes.get() + start.size, want - start.size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    got += static_cast<size_t>(n);
+    start.size += static_cast<size_t>(n);
   }
   ::close(fd);
-  bytes.resize(got);
-  return bytes;
+  return start;
 }
 
 }  // namespace
@@ -71,7 +81,7 @@ void ChooseCodePages(Translator& t, std::string_view sourceStart, std::string_vi
 }
 
 void OpenFiles(Translator& t) {
-  ChooseCodePages(t, FileStart(t.sourceName), FileStart(t.dictName));
+  ChooseCodePages(t, ReadFileStart(t.sourceName).view(), ReadFileStart(t.dictName).view());
   platform::open_read(t.sourceFile, t.sourceName);
   NoteSourceLineEnds(t);
   t.outputColumn = 1;

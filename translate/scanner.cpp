@@ -73,10 +73,12 @@ inline void CopyPlainRun(Translator& t, bool literal) {
     }
     if (resets != 0) {
       const int last = 31 - __builtin_clz(resets);
-      col = n - last - __builtin_popcount(continuing >> (last + 1));
+      col = n - last;
+      continuing >>= last + 1;
     } else {
-      col += n - __builtin_popcount(continuing);
+      col += n;
     }
+    if (continuing != 0) col -= __builtin_popcount(continuing);
     ip += n;
     op += n;
   }
@@ -163,6 +165,14 @@ void CopyUnclosedComment(Translator& t, LongString& text, CommentKind kind) {
   text.length = 0;
 }
 
+// AppendCommentChar, kept inline in the comment loop.
+[[gnu::always_inline]] inline void AppendCode(Translator& t, LongString& text, uint8_t c) {
+  if (text.length >= maxSym) FatalError(t, FatalCode::CommentTooLong);
+  if (c == 13) c = kCrCode;
+  else if (c == 10) c = kLfCode;
+  AppendByte(text, c);
+}
+
 // Collects the text of a comment whose opening delimiter has been read.
 // False when the source ended before the closing delimiter.
 bool CollectComment(Translator& t, LongString& text, CommentKind kind) {
@@ -171,18 +181,18 @@ bool CollectComment(Translator& t, LongString& text, CommentKind kind) {
     const uint8_t b = platform::read_byte(src);
     if (kind == CommentKind::Brace) {
       if (b == '}') return true;
-      AppendCommentChar(t, text, b);
+      AppendCode(t, text, b);
       continue;
     }
     if (b == '*') {
       if (platform::at_end(src)) {
-        AppendCommentChar(t, text, b);
+        AppendCode(t, text, b);
         return false;
       }
       if (platform::read_byte(src) == ')') return true;
       platform::step_back(src);
     }
-    AppendCommentChar(t, text, b);
+    AppendCode(t, text, b);
   }
   return false;
 }
@@ -212,12 +222,7 @@ void EmitControl(Translator& t, uint8_t b) {
   }
 }
 
-void AppendCommentChar(Translator& t, LongString& text, uint8_t c) {
-  if (text.length >= maxSym) FatalError(t, FatalCode::CommentTooLong);
-  if (c == 13) c = kCrCode;
-  else if (c == 10) c = kLfCode;
-  AppendByte(text, c);
-}
+void AppendCommentChar(Translator& t, LongString& text, uint8_t c) { AppendCode(t, text, c); }
 
 FoundComment NextComment(Translator& t, LongString& text) {
   platform::InFile& src = t.sourceFile;
