@@ -3,10 +3,22 @@
 // UTF-8, with a notice), columns in UTF-8, the options, typed UTF-8 under
 // an ASCII locale.
 #include <gtest/gtest.h>
+#include <termios.h>
 
 #include <string>
 
 #include "run_translate.h"
+#include "tests/support/pty_session.h"
+
+namespace {
+
+// True while the program reads the keyboard: the terminal is in raw mode.
+bool dialogue_reading(const testsupport::PtySession& s) {
+  struct termios tio {};
+  return tcgetattr(s.slave, &tio) == 0 && (tio.c_lflag & ICANON) == 0;
+}
+
+}  // namespace
 
 namespace {
 
@@ -126,6 +138,58 @@ TEST(CodePagesE2e, TypedUtf8UnderAnAsciiLocale) {
                           "/translate' src dst w < answers.txt > stdout.txt 2> stderr.txt";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(dir / "stderr.txt");
   EXPECT_NE(ReadFile(dir / "w.dic").find("DNeu\r\nEZ\x84hler \xE1\r\n"), std::string::npos) << ReadFile(dir / "w.dic");
+}
+
+}  // namespace
+
+namespace {
+
+// On a terminal: the piece, the digit line above its words and the FROM/TO
+// screen show the German letters right whatever the source's code page,
+// and letters typed in UTF-8 are stored in it, under LANG=C too (a UTF-8
+// terminal without a locale; the screen then shows ASCII stand-ins).
+TEST(CodePagesPty, GermanLettersOnTheScreenAndTyped) {
+  struct Case {
+    const char* name;
+    std::string piece;    // "Größe ändern" in the code page
+    std::string zaehler;  // "Zähler ß" in the code page
+    bool langC;
+  } cases[] = {
+      {"cp437", "Gr\x94\xE1" "e \x84ndern", "Z\x84hler \xE1", false},
+      {"cp1252", "Gr\xF6\xDF" "e \xE4ndern", "Z\xE4hler \xDF", false},
+      {"utf-8", "Gr\xC3\xB6\xC3\x9F" "e \xC3\xA4ndern", "Z\xC3\xA4hler \xC3\x9F", false},
+      {"utf-8", "Gr\xC3\xB6\xC3\x9F" "e \xC3\xA4ndern", "Z\xC3\xA4hler \xC3\x9F", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.langC ? " under LANG=C" : ""));
+    ScratchDir dir;
+    WriteFile(dir / "src.pas", "{ " + c.piece + " }\r\n");
+    WriteFile(dir / "w.dic", "");
+    testsupport::PtyOptions options{.program = BIN_DIR "/translate",
+                                    .args = {"--encoding=" + std::string(c.name), "src", "dst", "w"},
+                                    .cwd = dir.path.string()};
+    if (c.langC) options.env = {"LANG=", "LC_ALL=", "LC_CTYPE="};
+    testsupport::PtySession s;
+    ASSERT_TRUE(testsupport::pty_start(s, options));
+    ASSERT_TRUE(testsupport::pty_wait_for_text(s, "(~ =")) << testsupport::pty_screen_text(s);
+    ASSERT_TRUE(testsupport::pty_wait_until(s, [&] { return dialogue_reading(s); }));
+    EXPECT_EQ(testsupport::pty_row(s, 4), c.langC ? " Grose andern" : " Größe ändern") << testsupport::pty_screen_text(s);
+    EXPECT_EQ(testsupport::pty_row(s, 9), "111112333333");  // one digit per character
+    testsupport::pty_send(s, "\r");                          // the whole piece
+    ASSERT_TRUE(testsupport::pty_wait_for_text(s, "(<CR> =")) << testsupport::pty_screen_text(s);
+    ASSERT_TRUE(testsupport::pty_wait_until(s, [&] { return dialogue_reading(s); }));
+    testsupport::pty_send(s, "Z\xC3\xA4hler \xC3\x9F\r");    // "Zähler ß" typed in UTF-8
+    ASSERT_TRUE(testsupport::pty_wait_for_text(s, "Okay [Y/N]?")) << testsupport::pty_screen_text(s);
+    EXPECT_EQ(testsupport::pty_row(s, 7), c.langC ? " Zahler s" : " Zähler ß") << testsupport::pty_screen_text(s);
+    ASSERT_TRUE(testsupport::pty_wait_until(s, [&] { return dialogue_reading(s); }));
+    testsupport::pty_send(s, "y");
+    ASSERT_TRUE(testsupport::pty_wait_for_text(s, "abgespeichert werden? [J/N]")) << testsupport::pty_screen_text(s);
+    ASSERT_TRUE(testsupport::pty_wait_until(s, [&] { return dialogue_reading(s); }));
+    testsupport::pty_send(s, "n");
+    ASSERT_TRUE(testsupport::pty_wait_exit(s)) << testsupport::pty_screen_text(s);
+    EXPECT_EQ(testsupport::pty_exit_code(s), 0);
+    EXPECT_EQ(ReadFile(dir / "dst.pas"), "{ " + c.zaehler + "     }\r\n");
+  }
 }
 
 }  // namespace
