@@ -100,6 +100,11 @@ expect spriteview 'spriteview --png out --scale 3 --palette game.pal ' x.cod Y.C
   k.Lib 'sub dir'
 expect spriteview 'spriteview --scale 3 HERO.LIB --png out '
 expect spriteview 'spriteview HERO.LIB --s' --scale
+# bash cuts "--scale=1" at the "=" into three words, as these lines give them.
+expect spriteview 'spriteview --scale =' 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16
+expect spriteview 'spriteview --scale = 1' 1 10 11 12 13 14 15 16
+expect spriteview 'spriteview --png = s' 'sub dir'
+expect spriteview 'spriteview --png = out --scale = 2 ' x.cod Y.COD Tiles.Cod HERO.LIB l.lib k.Lib 'sub dir'
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures completion cases failed"
