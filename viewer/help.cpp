@@ -39,7 +39,7 @@ constexpr const char* HELP_TEXT =
     "  2    \"I/O-error with file\": the file ends inside a sprite or cannot be read\n"
     "  4    \"No (or corrupted) sprite file\": a sprite without the mark \"QZ\" or a\n"
     "       sprite length below the 50 header bytes\n"
-    "  5    one or more sprites had a damaged header and were left out\n"
+    "  5    one or more sprites had a damaged header: a heading, no picture\n"
     "  6    a PNG file or its directory could not be written\n"
     "  99   \"File doesn't exist!\": the file is missing, a directory or cannot be\n"
     "       opened\n"
