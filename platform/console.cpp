@@ -183,6 +183,12 @@ void con_put(Console& con, uint8_t c) {
   screen_put(con.screen, c);
 }
 
+void con_put_wide(Console& con, char32_t ch) {
+  con.screen.next_wide = ch;
+  con_put(con, '?');
+  con.screen.next_wide = 0;
+}
+
 void con_write(Console& con, std::string_view text) {
   for (char c : text) con_put(con, static_cast<uint8_t>(c));
 }

@@ -70,6 +70,10 @@ int con_col(const Console& con);
 int con_line(const Console& con);
 void con_goto(Console& con, int col, int line);
 void con_put(Console& con, uint8_t c);                 // one character (or control)
+// One character that code page 437 has no code for: the model holds "?"
+// for it and remembers it, and the terminal and the transcript show it
+// (in UTF-8; "?" under another locale).
+void con_put_wide(Console& con, char32_t ch);
 void con_write(Console& con, std::string_view text);   // characters in order
 void con_writeln(Console& con, std::string_view text = {});  // text, CR, LF
 void con_write_number(Console& con, long value, int width);  // right-aligned

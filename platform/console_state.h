@@ -29,6 +29,7 @@ enum class ConsoleMode {
 // The transcript's current line (Transcript mode).
 struct TranscriptLine {
   std::string text;  // code page 437, as far as written
+  std::u32string wide;  // per character of text: the one it stands for (Cell::wide), or 0
   size_t pos = 0;    // where the next character goes
   size_t sent = 0;   // characters of text already written out
 };

@@ -140,6 +140,16 @@ void append_glyph(std::string& out, uint8_t code, Charset cs) {
   }
 }
 
+void append_wide_glyph(std::string& out, char32_t ch, Charset cs) {
+  const bool printable = ch >= 0xA0 && ch <= 0x10FFFF && !(ch >= 0xD800 && ch <= 0xDFFF) &&
+                         !(ch >= 0x2028 && ch <= 0x202E) && !(ch >= 0x2066 && ch <= 0x2069) && ch != 0xFEFF;
+  if (cs == Charset::Utf8 && printable) {
+    append_utf8(out, ch);
+  } else {
+    out.push_back('?');
+  }
+}
+
 std::string cp437_to_locale(std::string_view cp437, Charset cs) {
   std::string out;
   out.reserve(cp437.size());

@@ -36,6 +36,9 @@ int unicode_to_cp437(char32_t ch);
 // control byte, never a byte from 128 to 255 outside UTF-8.
 void append_glyph(std::string& out, uint8_t code, Charset cs);
 void append_utf8(std::string& out, char32_t ch);
+// Appends a character that code page 437 has no code for: itself in UTF-8,
+// "?" under any other locale (and for what is no printable character).
+void append_wide_glyph(std::string& out, char32_t ch, Charset cs);
 std::string cp437_to_locale(std::string_view cp437, Charset cs);
 
 // Decodes one UTF-8 character at pos and advances pos. A malformed or cut

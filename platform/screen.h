@@ -18,6 +18,9 @@ namespace platform {
 struct Cell {
   uint8_t ch = ' ';
   bool bright = false;
+  // A character that code page 437 has no code for (ch is "?" then), shown
+  // as itself where the terminal can; 0 for none.
+  char32_t wide = 0;
   bool operator==(const Cell&) const = default;
 };
 
@@ -30,6 +33,7 @@ struct Screen {
   int line = 1;  // cursor, from 1
   bool bright = false;  // attribute for the next characters
   long scrolled = 0;    // lines scrolled off the top since the reset
+  char32_t next_wide = 0;  // the character the next one put stands for (Cell::wide)
 };
 
 void screen_reset(Screen& s, int height);                  // blank, cursor 1,1, normal

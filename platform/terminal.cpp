@@ -222,7 +222,11 @@ void draw_frame(Console& con) {
     }
     for (int i = first; i < stop; ++i) {
       set_bold(con, want[i].bright);
-      append_glyph(out, want[i].ch, con.charset);
+      if (want[i].wide != 0) {
+        append_wide_glyph(out, want[i].wide, con.charset);
+      } else {
+        append_glyph(out, want[i].ch, con.charset);
+      }
     }
     if (erase) {
       set_bold(con, false);
@@ -350,7 +354,11 @@ void terminal_stream_put(Console& con, uint8_t c) {
       break;
   }
   set_bold(con, con.screen.bright);
-  append_glyph(con.out, c, con.charset);
+  if (con.screen.next_wide != 0) {
+    append_wide_glyph(con.out, con.screen.next_wide, con.charset);
+  } else {
+    append_glyph(con.out, c, con.charset);
+  }
   if (con.screen.col == Screen::width) con.out += "\r\n";  // the model wraps at 80
   if (con.out.size() >= kStreamLimit) write_out(con);
 }

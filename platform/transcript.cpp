@@ -11,8 +11,13 @@ namespace {
 
 void send(Console& con, size_t from) {
   const std::string& text = con.transcript.text;
+  const std::u32string& wide = con.transcript.wide;
   for (size_t i = from; i < text.size(); ++i) {
-    append_glyph(con.out, static_cast<uint8_t>(text[i]), con.charset);
+    if (i < wide.size() && wide[i] != 0) {
+      append_wide_glyph(con.out, wide[i], con.charset);
+    } else {
+      append_glyph(con.out, static_cast<uint8_t>(text[i]), con.charset);
+    }
   }
 }
 
@@ -21,6 +26,7 @@ void end_line(Console& con) {
   send(con, t.sent);
   con.out.push_back('\n');
   t.text.clear();
+  t.wide.clear();
   t.pos = 0;
   t.sent = 0;
 }
@@ -63,6 +69,8 @@ void transcript_put(Console& con, uint8_t c) {
   } else {
     t.text[t.pos] = static_cast<char>(c);
   }
+  t.wide.resize(t.text.size(), 0);
+  t.wide[t.pos] = con.screen.next_wide;
   ++t.pos;
 }
 
@@ -82,6 +90,7 @@ void transcript_clear(Console& con) { end_line_with_text(con); }
 void transcript_clear_eol(Console& con) {
   TranscriptLine& t = con.transcript;
   if (t.text.size() > t.pos) t.text.resize(std::max(t.pos, t.sent));
+  if (t.wide.size() > t.text.size()) t.wide.resize(t.text.size());
 }
 
 void transcript_send_partial(Console& con) {

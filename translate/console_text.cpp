@@ -15,14 +15,30 @@ constexpr int kEnter = 13;
 void ShowText(platform::Console& con, const LongString& s, uint16_t leading, uint16_t trailing,
               platform::CodePage cp) {
   for (uint16_t k = 0; k < leading; ++k) platform::con_put(con, ' ');
-  // Code page 437 as it stands; another through its conversion.
-  const std::string converted = cp == platform::CodePage::Cp437 ? std::string() : ForConsole(s.view(), cp);
-  const std::string_view shown = cp == platform::CodePage::Cp437 ? s.view() : std::string_view(converted);
-  for (const char byte : shown) {
-    const auto c = static_cast<uint8_t>(byte);
-    if (c == kCrCode || c == 13) platform::con_put(con, 13);
-    else if (c == kLfCode || c == 10) platform::con_put(con, 10);
-    else platform::con_put(con, c);
+  const std::string_view text = s.view();
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const auto c = static_cast<uint8_t>(text[pos]);
+    if (c < 0x80 || cp == platform::CodePage::Cp437) {
+      ++pos;
+      if (c == kCrCode || c == 13) platform::con_put(con, 13);
+      else if (c == kLfCode || c == 10) platform::con_put(con, 10);
+      else platform::con_put(con, c);
+      continue;
+    }
+    // Another code page: each character as code page 437 has it, or as
+    // itself where it has none.
+    char32_t ch = 0;
+    if (!platform::decode_char(cp, text, pos, ch)) {
+      platform::con_put(con, '?');
+      continue;
+    }
+    const int code = platform::unicode_to_cp437(ch);
+    if (code >= 0x80 && platform::cp437_to_unicode(static_cast<uint8_t>(code)) == ch) {
+      platform::con_put(con, static_cast<uint8_t>(code));
+    } else {
+      platform::con_put_wide(con, ch);
+    }
   }
   for (uint16_t k = 0; k < trailing; ++k) platform::con_put(con, ' ');
   platform::con_writeln(con);

@@ -222,3 +222,30 @@ TEST_F(TranscriptTest, EndOfInputMessageInAnAsciiLocale) {
 }
 
 }  // namespace
+
+namespace {
+
+// A character that code page 437 has no code for: "?" in the model, which
+// remembers it; itself in a UTF-8 transcript, "?" under another locale.
+void PutBeyond437(Console& con) {
+  con_write(con, "5 ");
+  con_put_wide(con, U'€');
+  con_writeln(con, " \x84");
+  EXPECT_EQ(screen_row(con.screen, 1), "5 ? \x84");
+  EXPECT_EQ(screen_cell(con.screen, 3, 1).wide, U'€');
+  EXPECT_EQ(screen_cell(con.screen, 4, 1).wide, 0u);
+}
+
+TEST_F(TranscriptTest, CharactersBeyondCodePage437InUtf8) {
+  Open({}, "C.UTF-8");
+  PutBeyond437(con);
+  EXPECT_EQ(Close(), "5 \xE2\x82\xAC \xC3\xA4\n");
+}
+
+TEST_F(TranscriptTest, CharactersBeyondCodePage437InAnAsciiLocale) {
+  Open({}, "C");
+  PutBeyond437(con);
+  EXPECT_EQ(Close(), "5 ? a\n");
+}
+
+}  // namespace

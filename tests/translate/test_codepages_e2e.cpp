@@ -3,6 +3,7 @@
 // UTF-8, with a notice), columns in UTF-8, the options, typed UTF-8 under
 // an ASCII locale.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <termios.h>
 
 #include <string>
@@ -190,6 +191,31 @@ TEST(CodePagesPty, GermanLettersOnTheScreenAndTyped) {
     EXPECT_EQ(testsupport::pty_exit_code(s), 0);
     EXPECT_EQ(ReadFile(dir / "dst.pas"), "{ " + c.zaehler + "     }\r\n");
   }
+}
+
+// Characters that code page 437 has no code for (typographic quotes, the
+// euro sign) show as themselves, on a terminal and in the transcript.
+TEST(CodePagesPty, CharactersBeyondCodePage437) {
+  ScratchDir dir;
+  WriteFile(dir / "src.pas", "{ \x84Zitat\x93 kostet 5 \x80 }\r\n");  // Windows-1252
+  WriteFile(dir / "w.dic", "");
+  testsupport::PtySession s;
+  ASSERT_TRUE(testsupport::pty_start(s, {.program = BIN_DIR "/translate",
+                                         .args = {"--encoding=cp1252", "src", "dst", "w"},
+                                         .cwd = dir.path.string()}));
+  ASSERT_TRUE(testsupport::pty_wait_for_text(s, "(~ =")) << testsupport::pty_screen_text(s);
+  EXPECT_EQ(testsupport::pty_row(s, 4), " \xE2\x80\x9EZitat\xE2\x80\x9C kostet 5 \xE2\x82\xAC");
+  EXPECT_EQ(testsupport::pty_row(s, 10), "\xE2\x80\x9EZitat\xE2\x80\x9C kostet 5 \xE2\x82\xAC");
+  EXPECT_EQ(testsupport::pty_row(s, 9), "122222345555556789");  // one digit per character
+  testsupport::pty_signal(s, SIGTERM);
+  ASSERT_TRUE(testsupport::pty_wait_exit(s));
+
+  // The transcript of a batch run: in dummy mode the piece is shown and
+  // written back as it was.
+  const RunResult r = RunTranslate(dir, "--encoding=cp1252 src dst w 0", "n\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("OLD | ALT:  \xE2\x80\x9EZitat\xE2\x80\x9C kostet 5 \xE2\x82\xAC"), std::string::npos) << r.out;
+  EXPECT_EQ(ReadFile(dir / "dst.pas"), "{ \x84Zitat\x93 kostet 5 \x80 }\r\n");
 }
 
 }  // namespace
