@@ -2,6 +2,7 @@
 // keyboard (raw keys from a terminal, or batch input by lines).
 #include "platform/console.h"
 
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 
 #include "platform/exit.h"
+#include "platform/line_editor.h"
 #include "platform/terminal.h"
 #include "platform/transcript.h"
 
@@ -18,10 +20,11 @@ namespace {
 
 constexpr size_t kOutLimit = 64 * 1024;  // write the transcript out beyond this
 
-bool transcript_on(const Console& con) { return con.mode == ConsoleMode::Transcript && !con.progress; }
+bool transcript_on(const Console& con) { return con.transcript_fd >= 0 && !con.progress && !con.editing; }
 bool stream_on(const Console& con) { return con.mode == ConsoleMode::Terminal && !con.term.screen_mode; }
 
 [[noreturn]] void end_of_input(Console& con) {
+  con.input_eof = true;
   con_flush(con);
   throw end_of_input_exit(con);
 }
@@ -55,8 +58,9 @@ bool next_line(Console& con, std::string& line) {
   return true;
 }
 
-// The line editor on a terminal: printable keys, Backspace, Enter.
-std::string edit_line(Console& con) {
+// The line editor on a terminal without escape sequences (the transcript
+// is what the user sees): printable keys, Backspace, Enter.
+std::string edit_line_plain(Console& con) {
   RawKeyboard raw(con);
   std::string line;
   for (;;) {
@@ -99,9 +103,27 @@ void console_open(Console& con, const ConsoleOptions& options) {
   con.in_fd = options.in_fd;
   con.out_fd = options.out_fd;
   con.mode = options.mode;
+  con.transcript_fd = -1;
+  con.term = {};
   if (options.detect) {
-    con.mode = terminal_usable(options.out_fd) ? ConsoleMode::Terminal : ConsoleMode::Transcript;
+    // The console belongs to the terminal the user sits at: with the
+    // keyboard a terminal and the output elsewhere, the screen is drawn on
+    // /dev/tty and the output receives the transcript.
+    int tty = -1;
+    if (::isatty(options.in_fd) == 1 && ::isatty(options.out_fd) != 1 && terminal_type_usable()) {
+      tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+    }
+    if (tty >= 0) {
+      con.in_fd = tty;
+      con.out_fd = tty;
+      con.term.own_tty = true;
+      con.mode = ConsoleMode::Terminal;
+      con.transcript_fd = options.out_fd;
+    } else {
+      con.mode = terminal_usable(options.out_fd) ? ConsoleMode::Terminal : ConsoleMode::Transcript;
+    }
   }
+  if (con.mode == ConsoleMode::Transcript) con.transcript_fd = con.out_fd;
   con.charset = con.mode == ConsoleMode::Memory ? Charset::Utf8 : locale_charset();
   con.input = con.mode == ConsoleMode::Memory ? options.input : std::string();
   con.input_pos = 0;
@@ -117,7 +139,8 @@ void console_open(Console& con, const ConsoleOptions& options) {
   con.keybuf.clear();
   con.out.clear();
   con.transcript = {};
-  con.term = {};
+  con.editing = false;
+  con.history.clear();
   con.last_draw_ns = 0;
   con.end_of_input = options.end_of_input;
   con.max_line_length = options.max_line_length;
@@ -127,18 +150,19 @@ void console_open(Console& con, const ConsoleOptions& options) {
 }
 
 void console_close(Console& con) {
-  switch (con.mode) {
-    case ConsoleMode::Memory:
-      return;
-    case ConsoleMode::Transcript:
-      transcript_finish(con);
-      write_out(con);
-      break;
-    case ConsoleMode::Terminal:
-      terminal_close(con);
-      break;
+  if (con.mode == ConsoleMode::Memory) return;
+  if (con.transcript_fd >= 0) {
+    transcript_finish(con);
+    transcript_write_out(con);
   }
+  if (con.mode == ConsoleMode::Terminal) terminal_close(con);
   keyboard_close(con);
+  if (con.term.own_tty && con.in_fd >= 0) {
+    ::close(con.in_fd);
+    con.in_fd = -1;
+    con.out_fd = -1;
+    con.term.own_tty = false;
+  }
 }
 
 void con_clear(Console& con) {
@@ -167,8 +191,9 @@ void con_goto(Console& con, int col, int line) {
 void con_put(Console& con, uint8_t c) {
   if (transcript_on(con)) {
     transcript_put(con, c);
-    if (con.out.size() >= kOutLimit) write_out(con);
-  } else if (con.mode == ConsoleMode::Terminal) {
+    if (con.transcript.out.size() >= kOutLimit) transcript_write_out(con);
+  }
+  if (con.mode == ConsoleMode::Terminal) {
     if (!con.term.screen_mode) {
       terminal_stream_put(con, c);
     } else if (c == 7) {
@@ -211,9 +236,11 @@ void con_flush(Console& con) {
       return;
     case ConsoleMode::Transcript:
       transcript_send_partial(con);
-      write_out(con);
+      transcript_write_out(con);
       return;
     case ConsoleMode::Terminal:
+      // The transcript beside the terminal is a log: whole lines only.
+      if (con.transcript_fd >= 0) transcript_write_out(con);
       terminal_draw(con);
       return;
   }
@@ -244,14 +271,39 @@ void con_discard_keys(Console& con) {
 }
 
 std::string con_read_line(Console& con) {
-  if (con.key_tty) return edit_line(con);
+  LineRead read;
+  do {
+    con_edit_line(con, read);
+  } while (read.escaped);
+  return read.text;
+}
+
+void con_edit_line(Console& con, LineRead& read) {
+  read.escaped = false;
+  if (con.key_tty && con.mode == ConsoleMode::Terminal) {
+    edit_line_on_terminal(con, read);
+    return;
+  }
+  if (con.key_tty) {
+    read.text = edit_line_plain(con);
+    read.cursor = read.text.size();
+    return;
+  }
   con_flush(con);
   std::string line;
   if (!next_line(con, line)) end_of_input(con);
   if (line.size() > con.max_line_length) line.resize(con.max_line_length);
   con_write(con, line);  // shown as if typed
   con_writeln(con);
-  return line;
+  read.text = line;
+  read.cursor = line.size();
 }
+
+void con_restore(Console& con, const Screen& screen) {
+  if (con.mode == ConsoleMode::Terminal && !con.term.screen_mode) terminal_enter_screen_mode(con);
+  con.screen = screen;
+}
+
+bool con_input_ended(const Console& con) { return con.input_eof; }
 
 }  // namespace platform

@@ -33,6 +33,7 @@
 
 #include "platform/console_state.h"
 #include "platform/cp437.h"
+#include "platform/line_editor.h"
 #include "platform/screen.h"
 
 namespace platform {
@@ -93,5 +94,17 @@ void con_discard_keys(Console& con);
 // cursor to the next line. Only the first max_line_length characters count
 // (ConsoleOptions). Code page 437.
 std::string con_read_line(Console& con);
+// con_read_line that also ends at Escape (on a terminal): read.text and
+// read.cursor start the editing and give back the text as it stands; with
+// read.escaped the screen's cursor stands right after the text, and a
+// further call with the same read goes on editing it. Batch input has no
+// Escape: each call takes the next line.
+void con_edit_line(Console& con, LineRead& read);
+// Puts back a model kept before (a question written over the screen and
+// taken back); the terminal follows at the next drawing.
+void con_restore(Console& con, const Screen& screen);
+// True once the input has ended for good (end of file, hang-up): nothing
+// more can be asked. The terminal's end-of-input key alone does not end it.
+bool con_input_ended(const Console& con);
 
 }  // namespace platform

@@ -18,6 +18,7 @@ namespace platform {
 struct Cell {
   uint8_t ch = ' ';
   bool bright = false;
+  bool cut = false;  // a view's mark for a line cut at its last column (never in a model)
   bool operator==(const Cell&) const = default;
 };
 

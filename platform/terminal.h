@@ -11,8 +11,10 @@ namespace platform {
 
 struct Console;
 
-// True when out_fd is a terminal, TERM is set and not "dumb" and the
-// terminal has at least 80 columns.
+// True when TERM is set and not "dumb".
+bool terminal_type_usable();
+// True when out_fd is a terminal and terminal_type_usable (any size: a
+// smaller terminal shows a part of the model).
 bool terminal_usable(int out_fd);
 // Lines and columns of the terminal on fd (25 and 80 when unknown).
 void terminal_size(int fd, int& rows, int& cols);

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace platform {
 
@@ -31,5 +32,10 @@ void transcript_clear_eol(Console& con);
 void transcript_send_partial(Console& con);
 // Ends a line that holds text (at close).
 void transcript_finish(Console& con);
+// A typed answer as it was finally typed, at the transcript's position
+// (the line editor keeps the transcript out of its echo).
+void transcript_answer(Console& con, std::string_view text);
+// Writes the waiting transcript bytes to Console::transcript_fd.
+void transcript_write_out(Console& con);
 
 }  // namespace platform
