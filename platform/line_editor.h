@@ -1,5 +1,6 @@
 // The line editor of the console: a typed line with the keys a readline
-// user reaches for, echoed through the screen model.
+// user reaches for. The console (console.cpp) echoes it through the screen
+// model.
 //
 // The editing itself (line_edit_key) is pure: a key changes the text and the
 // cursor, and says whether the line is done. Keys, as the console reads them
@@ -27,8 +28,6 @@
 
 namespace platform {
 
-struct Console;
-
 struct LineEdit {
   std::string text;     // code page 437
   size_t cursor = 0;    // 0..text.size()
@@ -49,19 +48,11 @@ void line_edit_start(LineEdit& e, std::string text, size_t max_length,
 // One key: code, and scan when code is 0.
 EditStep line_edit_key(LineEdit& e, int code, int scan);
 
-// What a line read on a terminal gives back.
+// What a line read gives back (console.h, con_edit_line).
 struct LineRead {
   std::string text;
   size_t cursor = 0;
   bool escaped = false;  // ended by Escape, not Enter
 };
-
-// Edits a line on a terminal (raw keys), echoing through the model. The
-// screen's cursor stands right after `read.text` when it is called (an empty
-// text: where the line begins); the editing starts with the cursor at
-// read.cursor. Enter: the cursor goes to the next line, the line is added to
-// the history and, when a transcript is written, to the transcript.
-// Escape: the screen's cursor is left right after the text.
-void edit_line_on_terminal(Console& con, LineRead& read);
 
 }  // namespace platform

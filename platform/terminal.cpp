@@ -59,8 +59,8 @@ struct RestoreState {
 RestoreState g_restore;
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_continued = 0;  // stopped (Ctrl-Z) and continued since
-volatile sig_atomic_t g_reading = 0;    // a key read waits for the keyboard
-volatile sig_atomic_t g_hung_up = 0;    // a hang-up came during a key read
+volatile sig_atomic_t g_reading = 0;    // the keyboard is read (raw mode, RawKeyboard)
+volatile sig_atomic_t g_hung_up = 0;    // a hang-up came while the keyboard was read
 
 constexpr char kResetSequence[] = "\x1b[0m\x1b[?7h\x1b[?2004l";
 
@@ -79,10 +79,12 @@ void on_fatal_signal(int sig) {
   ::raise(sig);
 }
 
-// A hang-up while a key is read ends the input, like the end of a file: the
-// program may finish its work. At any other moment it ends the program.
+// A hang-up while the keyboard is read (a question) ends the input, like the
+// end of a file: the program may finish its work, and a second hang-up
+// signal (the session's and the process group's) changes nothing. At any
+// other moment it ends the program.
 void on_hangup(int sig) {
-  if (g_reading != 0) {
+  if (g_reading != 0 || g_hung_up != 0) {
     g_hung_up = 1;
     return;
   }
@@ -314,7 +316,6 @@ ReadResult read_more(Console& con, int timeout_ms) {
   sigemptyset(&wake);
   sigaddset(&wake, SIGTSTP);
   sigaddset(&wake, SIGWINCH);
-  sigaddset(&wake, SIGHUP);  // let in only while waiting, where it ends the input
   for (;;) {
     sigset_t before;
     ::sigprocmask(SIG_BLOCK, &wake, &before);
@@ -326,11 +327,9 @@ ReadResult read_more(Console& con, int timeout_ms) {
     }
     pollfd p{con.in_fd, POLLIN, 0};
     timespec wait{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1'000'000};
-    g_reading = 1;
     const int r = ::ppoll(&p, 1, timeout_ms >= 0 ? &wait : nullptr, &before);
     const int wait_errno = errno;
     ::sigprocmask(SIG_SETMASK, &before, nullptr);
-    g_reading = 0;
     if (g_hung_up != 0) return ReadResult::End;
     if (r < 0) {
       if (wait_errno != EINTR) return ReadResult::End;
@@ -463,10 +462,12 @@ RawKeyboard::RawKeyboard(Console& c) : con(c) {
   const struct termios raw = raw_mode_of(before);
   active = ::tcsetattr(con.in_fd, TCSANOW, &raw) == 0;
   con.term.raw = active;
+  if (active) g_reading = 1;
 }
 
 RawKeyboard::~RawKeyboard() {
   if (!active) return;
+  g_reading = 0;
   ::tcsetattr(con.in_fd, TCSANOW, &before);
   con.term.raw = false;
 }

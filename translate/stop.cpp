@@ -99,11 +99,11 @@ void CopyRestOfSource(Translator& t) {
 }
 
 std::string StopMessage(bool saved) {
-  // "Übersetzung angehalten: Rest des Quelltextes unverändert kopiert, Wörterbuch gespeichert/unverändert."
+  // "Übersetzung beendet: Rest unverändert kopiert, Wörterbuch gespeichert/unverändert."
   if (saved) {
-    return "*** Translation stopped: rest of the source copied unchanged, dictionary saved.\n"
-           "*** \x9A" "bersetzung angehalten: Rest des Quelltextes unver\x84ndert kopiert, W\x94rterbuch gespeichert.";
+    return "*** Translation stopped: rest copied unchanged, dictionary saved.\n"
+           "*** \x9A" "bersetzung beendet: Rest unver\x84ndert kopiert, W\x94rterbuch gespeichert.";
   }
-  return "*** Translation stopped: rest of the source copied unchanged, dictionary left unchanged.\n"
-         "*** \x9A" "bersetzung angehalten: Rest des Quelltextes unver\x84ndert kopiert, W\x94rterbuch unver\x84ndert.";
+  return "*** Translation stopped: rest copied unchanged, dictionary left unchanged.\n"
+         "*** \x9A" "bersetzung beendet: Rest unver\x84ndert kopiert, W\x94rterbuch unver\x84ndert.";
 }
