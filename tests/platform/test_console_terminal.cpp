@@ -159,7 +159,7 @@ TEST(ConsoleTerminal, LineEditorEchoesThroughTheModel) {
   pty_send(s, keys::kBackspace);
   pty_send(s, keys::kBackspace);
   pty_send(s, "ä");
-  pty_send(s, keys::kLeft);  // cursor keys are ignored
+  pty_send(s, keys::kLeft);  // the line is taken whole, wherever the cursor stands
   pty_send(s, keys::kEnter);
   ASSERT_TRUE(pty_wait_for_text(s, "DONE")) << pty_screen_text(s);
   EXPECT_EQ(pty_row(s, 1), "Name: Halä");
@@ -167,6 +167,43 @@ TEST(ConsoleTerminal, LineEditorEchoesThroughTheModel) {
   EXPECT_EQ(pty_row(s, 2), "got [Halä] length 4");
   EXPECT_EQ(pty_row(s, 3), "at 4,3");  // read after "at "
   EndWithKey(s);
+}
+
+// The editing keys as a terminal sends them: the text the line gets, and
+// the line on the screen, which shows the same text.
+TEST(ConsoleTerminal, EditingKeysAndTheTextsTheyLeave) {
+  const std::string left(keys::kLeft);
+  struct Case {
+    std::string typed;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"abc" + left + left + "X", "aXbc"},
+      {"abc" + std::string(keys::kHome) + "X", "Xabc"},
+      {"abc\x01X\x05Y", "XabcY"},  // Ctrl-A, Ctrl-E
+      {"abc" + std::string(keys::kHome) + std::string(keys::kEnd) + "X", "abcX"},
+      {"abcd" + left + left + std::string(keys::kBackspace), "acd"},
+      {"abcd" + left + left + std::string(keys::kDelete), "abd"},
+      {"abcd" + left + left + "\x15", "cd"},  // Ctrl-U
+      {"abcd" + left + left + "\x0b", "ab"},  // Ctrl-K
+      {"one two\x17x", "one x"},             // Ctrl-W
+      {"a\tb", "a b"},
+      {"(\x1b[200~pasted\rline\x1b[201~)", "(pasted line)"},
+      {"Stra" + left + "\xC3\x9F" + std::string(keys::kRight) + "e", "Str\xC3\x9F" "ae"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    PtySession s;
+    ASSERT_TRUE(pty_start(s, Demo({"line"})));
+    ASSERT_TRUE(pty_wait_for_text(s, "Name:"));
+    pty_send(s, c.typed);
+    ASSERT_TRUE(pty_wait_until(s, [&] { return pty_row(s, 1) == "Name: " + c.text; })) << pty_screen_text(s);
+    pty_send(s, keys::kEnter);
+    ASSERT_TRUE(pty_wait_for_text(s, "DONE")) << pty_screen_text(s);
+    EXPECT_EQ(pty_row(s, 2), "got [" + c.text + "] length " +
+                                 std::to_string(c.text.size() - (c.text.find('\xC3') != std::string::npos)));
+    EndWithKey(s);
+  }
 }
 
 TEST(ConsoleTerminal, LineEditorKeeps255CharactersAndErasesAcrossTheWrap) {
