@@ -42,6 +42,11 @@ end;
 n = 20 * 1024 * 1024 // len(body)
 with open(sys.argv[1], "wb") as f:
     f.write(b"program bench;\r\n" + body * n + b"begin\r\nend.\r\n")
+# The same in UTF-8: a string literal with German letters in every block
+# makes it a UTF-8 run, whose columns count characters.
+utf8 = body.replace(b"Write('Done:", "Write('Größe:".encode())
+with open(sys.argv[1].replace(".pas", "_utf8.pas"), "wb") as f:
+    f.write(b"program bench;\r\n" + utf8 * n + b"begin\r\nend.\r\n")
 PY
 : > "$work/words.dic"
 
@@ -57,16 +62,17 @@ best() {  # best wall time in ms of three runs of "$@"
   done
   echo "$best_ms"
 }
-run_translate() { (cd "$work" && "$bin" src.pas out.pas words.dic </dev/null >/dev/null); }
-run_cat() { cat "$work/src.pas" > "$work/cat.pas"; }
-
-cat "$work/src.pas" > /dev/null  # into the page cache
-t_translate=$(best run_translate)
-t_cat=$(best run_cat)
-cmp -s "$work/src.pas" "$work/out.pas" || { echo "translate's copy differs from the source" >&2; exit 1; }
-[ "$t_cat" -gt 0 ] || t_cat=1
-size=$(stat -c %s "$work/src.pas")
-echo "source: $size bytes"
-echo "translate: ${t_translate} ms"
-echo "cat:       ${t_cat} ms"
-awk -v a="$t_translate" -v b="$t_cat" 'BEGIN { printf "ratio translate/cat: %.2f (goal: at most 3)\n", a / b }'
+for name in src src_utf8; do
+  run_translate() { (cd "$work" && "$bin" "$name.pas" out.pas words.dic </dev/null >/dev/null); }
+  run_cat() { cat "$work/$name.pas" > "$work/cat.pas"; }
+  cat "$work/$name.pas" > /dev/null  # into the page cache
+  t_translate=$(best run_translate)
+  t_cat=$(best run_cat)
+  cmp -s "$work/$name.pas" "$work/out.pas" || { echo "translate's copy differs from the source" >&2; exit 1; }
+  [ "$t_cat" -gt 0 ] || t_cat=1
+  size=$(stat -c %s "$work/$name.pas")
+  echo "source $name.pas: $size bytes"
+  echo "translate: ${t_translate} ms"
+  echo "cat:       ${t_cat} ms"
+  awk -v a="$t_translate" -v b="$t_cat" -v n="$name" 'BEGIN { printf "ratio translate/cat (%s): %.2f (goal: at most 3)\n", n, a / b }'
+done

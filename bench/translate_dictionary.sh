@@ -54,3 +54,15 @@ wc_time=$(best_of 3 run_wc)
 echo "translate: ${tr_time} s"
 echo "wc -l:     ${wc_time} s"
 echo "ratio translate/wc: $(awk -v a="$tr_time" -v b="$wc_time" 'BEGIN { printf "%.3f", a / b }')  (goal: at most 5)"
+
+# The same dictionary in UTF-8: every D phrase with an "ä" (two bytes), so
+# that the run (of the plain ASCII source) is a UTF-8 one.
+sed 's/^Dx/Dx\xc3\xa4/' "$work/words.dic" >"$work/words_utf8.dic"
+dict="$work/words_utf8.dic"
+run_translate || { echo "translate failed on the UTF-8 dictionary" >&2; exit 1; }
+tr_time=$(best_of 3 run_translate)
+wc_time=$(best_of 3 run_wc)
+echo "UTF-8 dictionary: $(stat -c %s "$dict") bytes"
+echo "translate: ${tr_time} s"
+echo "wc -l:     ${wc_time} s"
+echo "ratio translate/wc (UTF-8): $(awk -v a="$tr_time" -v b="$wc_time" 'BEGIN { printf "%.3f", a / b }')  (goal: at most 5)"

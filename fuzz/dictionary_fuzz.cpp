@@ -2,6 +2,7 @@
 // the built-in entries added after it and the text a save would write.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
@@ -19,6 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   t->dictFileSize = static_cast<std::int64_t>(size);
   // Both directions: the first pair of the file wins either way round.
   t->direction = size % 2 == 0 ? 1 : 2;
+  // The code pages of the run and of the dictionary from the size as well,
+  // so that every input is read in each of the three.
+  const platform::CodePage pages[] = {platform::CodePage::Cp437, platform::CodePage::Cp1252, platform::CodePage::Utf8};
+  t->sourceCodePage = pages[(size / 2) % 3];
+  t->dictCodePage = pages[(size / 6) % 3];
+  t->table.codePage = t->sourceCodePage;
+  t->dictHasByteOrderMark = t->dictCodePage == platform::CodePage::Utf8 && size >= 3 &&
+                            std::memcmp(data, "\xEF\xBB\xBF", 3) == 0;
   InitPhraseTable(t->table);
   try {
     ReadDictionary(*t);

@@ -13,8 +13,9 @@ split="$out/fuzz_library_split"
 dicts="$out/fuzz_dictionary_read"
 pascal="$out/fuzz_source_rewrite"
 view="$out/fuzz_sprite_view"
-rm -rf "$sprites" "$split" "$dicts" "$pascal" "$view"
-mkdir -p "$sprites" "$split" "$dicts" "$pascal" "$view"
+pages="$out/fuzz_code_pages"
+rm -rf "$sprites" "$split" "$dicts" "$pascal" "$view" "$pages"
+mkdir -p "$sprites" "$split" "$dicts" "$pascal" "$view" "$pages"
 
 # Sprites and libraries: the hero, the smallest shapes, odd sizes, a mixed
 # library, many small sprites and the largest sprite.
@@ -74,3 +75,16 @@ printf 'Dja\nEyes\nXno\n' >"$dicts/wrong_mark.dic"
 printf 'D%s\nE%s\n' "$(printf 'W%.0s' $(seq 2000))" "$(printf 'w%.0s' $(seq 2000))" >"$dicts/long_line.dic"
 printf 'D%s   \nEx\nD%s\nEy\n' "$(printf 'W%.0s' $(seq 2000))" "$(printf 'V%.0s' $(seq 2001))" >"$dicts/too_long.dic"
 for n in $(seq 1 2900); do printf 'DSatz Nummer %d hier\r\nEsentence number %d\r\n' "$n" "$n"; done >"$dicts/nearly_full.dic"
+
+# Code pages: German text in each of the three, with and without a byte
+# order mark, box frames of code page 437, and broken UTF-8.
+printf '{ Z\x84hler f\x81r die Gr\x94\xe1e }\r\n' >"$pages/cp437.txt"
+printf '{ Z\xe4hler f\xfcr die Gr\xf6\xdfe \x84Zitat\x93 \x80 }\r\n' >"$pages/cp1252.txt"
+printf '{ Z\xc3\xa4hler f\xc3\xbcr die Gr\xc3\xb6\xc3\x9fe \xe2\x80\x9eZitat\xe2\x80\x9c \xe2\x82\xac }\n' >"$pages/utf8.txt"
+{ printf '\xef\xbb\xbf'; cat "$pages/utf8.txt"; } >"$pages/utf8_bom.txt"
+printf '\xc9\xcd\xcd\xbb\r\n\xba x \xba\r\n\xc8\xcd\xcd\xbc\r\n' >"$pages/box437.txt"
+printf 'a\xc3 b\xe2\x82 c\xf0\x9f' >"$pages/broken_utf8.txt"
+# The source and dictionary targets meet the three code pages too.
+cp "$pages"/*.txt "$pascal/"
+{ printf 'DZ\xc3\xa4hler\r\nEcounter\r\n'; printf 'DGr\xc3\xb6\xc3\x9fe\r\nEsize \xe2\x82\xac\r\n'; } >"$dicts/utf8.dic"
+printf 'DZ\xe4hler\r\nEcounter\r\n' >"$dicts/cp1252.dic"

@@ -44,8 +44,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string source = fuzz::ScratchFile("fuzz.pas");
-  static const std::vector<std::string> args = {source, fuzz::ScratchFile("out.pas"),
-                                                fuzz::ScratchFile("fixed.dic"), "0"};
+  static const std::vector<std::string> plainArgs = {source, fuzz::ScratchFile("out.pas"),
+                                                     fuzz::ScratchFile("fixed.dic"), "0"};
+  // The source's code page from the size: guessed from the bytes, or each
+  // of the three given (the dictionary is code page 437).
+  static const char* const kEncodings[] = {nullptr, "--encoding=cp437", "--encoding=cp1252", "--encoding=utf-8"};
+  std::vector<std::string> args = plainArgs;
+  if (const char* option = kEncodings[size % 4]) args.insert(args.begin(), option);
   fuzz::WriteBytes(source, data, size);
   const fuzz::OpenFiles before;
   auto t = fuzz::NewTranslator("n\n");

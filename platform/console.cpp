@@ -53,7 +53,11 @@ bool next_line(Console& con, std::string& line) {
   if (end == std::string::npos) end = con.input.size();
   std::string_view raw(con.input.data() + con.input_pos, end - con.input_pos);
   if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-  line = con.mode == ConsoleMode::Memory ? std::string(raw) : locale_to_cp437(raw, con.charset);
+  if (con.mode == ConsoleMode::Memory) {
+    line = std::string(raw);
+  } else {
+    line = con.lines_utf8 ? locale_to_utf8(raw, con.charset) : locale_to_cp437(raw, con.charset);
+  }
   con.input_pos = next;
   return true;
 }
@@ -276,6 +280,7 @@ void console_open(Console& con, const ConsoleOptions& options) {
   con.last_draw_ns = 0;
   con.end_of_input = options.end_of_input;
   con.max_line_length = options.max_line_length;
+  con.lines_utf8 = options.lines_utf8;
   screen_reset(con.screen, Screen::max_height);
   if (con.mode == ConsoleMode::Terminal) terminal_open(con);
   keyboard_open(con);
@@ -412,20 +417,38 @@ std::string con_read_line(Console& con) {
 
 void con_edit_line(Console& con, LineRead& read) {
   read.escaped = false;
-  if (con.key_tty && con.mode == ConsoleMode::Terminal) {
-    edit_line_on_terminal(con, read);
-    return;
-  }
   if (con.key_tty) {
-    read.text = edit_line_plain(con);
-    read.cursor = read.text.size();
+    if (con.mode == ConsoleMode::Terminal) {
+      edit_line_on_terminal(con, read);
+    } else {
+      read.text = edit_line_plain(con);
+      read.cursor = read.text.size();
+    }
+    // The editing is in code page 437; an answer given goes out as asked.
+    if (!read.escaped && con.lines_utf8) {
+      read.text = cp437_to_message(read.text, Charset::Utf8);
+      read.cursor = read.text.size();
+    }
     return;
   }
   con_flush(con);
   std::string line;
   if (!next_line(con, line)) end_of_input(con);
-  if (line.size() > con.max_line_length) line.resize(con.max_line_length);
-  con_write(con, line);  // shown as if typed
+  if (!con.lines_utf8) {
+    if (line.size() > con.max_line_length) line.resize(con.max_line_length);
+    con_write(con, line);  // shown as if typed
+  } else {
+    // The limit counts characters; the echo shows them in code page 437.
+    size_t pos = 0;
+    size_t count = 0;
+    while (pos < line.size() && count < con.max_line_length) {
+      char32_t ch = 0;
+      decode_utf8(line, pos, ch);
+      ++count;
+    }
+    line.resize(pos);
+    con_write(con, locale_to_cp437(line, Charset::Utf8));
+  }
   con_writeln(con);
   read.text = line;
   read.cursor = line.size();

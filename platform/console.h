@@ -52,6 +52,9 @@ struct ConsoleOptions {
   // The characters a typed line keeps; at the limit the line editor rings
   // the bell, and a longer batch line is cut.
   size_t max_line_length = kMaxLineLength;
+  // A line read gives its text in UTF-8, every character kept, instead of
+  // code page 437 (Memory mode: the input is UTF-8 then too).
+  bool lines_utf8 = false;
 };
 
 // Opens the console: sets the mode, the screen height and, on a terminal,

@@ -75,7 +75,8 @@ struct Console {
   int64_t last_draw_ns = 0;
   std::string end_of_input;         // the program's message at the end of input, code page 437
   size_t max_line_length = kMaxLineLength;  // characters a line read keeps
-  std::vector<std::string> history;  // this run's typed lines, for Up and Down
+  bool lines_utf8 = false;          // a line read gives UTF-8 instead of code page 437
+  std::vector<std::string> history;  // this run's typed lines (code page 437), for Up and Down
 };
 
 // What a read throws at the end of input: kEndOfInputExit and the program's

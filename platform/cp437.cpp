@@ -190,9 +190,18 @@ namespace {
 
 // The character at pos of a text in the locale's character set; advances
 // pos. False for a malformed UTF-8 sequence (pos then advanced by one byte)
-// and, in an ASCII locale, for a byte from 128 on.
-bool next_locale_char(std::string_view text, size_t& pos, Charset cs, char32_t& ch) {
+// and, in an ASCII locale, for a byte from 128 on. With utf8_first, bytes
+// that form a valid UTF-8 character are read as UTF-8 under any locale: a
+// UTF-8 terminal with LANG unset is common.
+bool next_locale_char(std::string_view text, size_t& pos, Charset cs, char32_t& ch, bool utf8_first = true) {
   if (cs == Charset::Utf8) return decode_utf8(text, pos, ch);
+  if (utf8_first && static_cast<uint8_t>(text[pos]) >= 0xC2) {
+    size_t after = pos;
+    if (decode_utf8(text, after, ch)) {
+      pos = after;
+      return true;
+    }
+  }
   ch = static_cast<uint8_t>(text[pos++]);
   return cs == Charset::Latin1 || ch < 128;
 }
@@ -207,6 +216,21 @@ std::string locale_to_cp437(std::string_view text, Charset cs) {
     char32_t ch = 0;
     const int code = next_locale_char(text, pos, cs, ch) ? unicode_to_cp437(ch) : -1;
     out.push_back(code < 0 ? '?' : static_cast<char>(code));
+  }
+  return out;
+}
+
+std::string locale_to_utf8(std::string_view text, Charset cs) {
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    char32_t ch = 0;
+    if (next_locale_char(text, pos, cs, ch)) {
+      append_utf8(out, ch);
+    } else {
+      out.push_back('?');
+    }
   }
   return out;
 }
@@ -243,7 +267,8 @@ std::string locale_text_for_terminal(std::string_view text, Charset cs) {
     }
     const size_t start = pos;
     char32_t ch = 0;
-    if (!next_locale_char(text, pos, cs, ch)) ch = 0x80;  // shown as "?"
+    // Written to the terminal as they stand: only in the locale's own sense.
+    if (!next_locale_char(text, pos, cs, ch, false)) ch = 0x80;  // shown as "?"
     if (ch < 0xA0) {
       out.push_back('?');
     } else {

@@ -45,8 +45,11 @@ bool decode_utf8(std::string_view text, size_t& pos, char32_t& ch);
 // stray byte).
 int utf8_length(uint8_t first);
 // Text in the locale's character set to code page 437, "?" for a character
-// without a form and for malformed UTF-8.
+// without a form and for malformed UTF-8. Bytes that form valid UTF-8 are
+// read as UTF-8 whatever the locale.
 std::string locale_to_cp437(std::string_view text, Charset cs);
+// The same into UTF-8: every character kept, "?" for malformed bytes.
+std::string locale_to_utf8(std::string_view text, Charset cs);
 // Text in code page 437 to UTF-8 or, for another locale, ASCII stand-ins
 // (for messages on standard error).
 std::string cp437_to_message(std::string_view cp437, Charset cs);

@@ -88,11 +88,8 @@ KeyDecode decode_key(std::string_view bytes, bool complete, Charset cs) {
   if (b == '\r' || b == '\n') return plain(1, 13);
   if (b == 0) return nothing(1);  // Ctrl+Space: 0 would announce a scan code
   if (b < 0x80) return plain(1, b);
-  if (cs == Charset::Latin1) {
-    const int code = unicode_to_cp437(b);
-    return plain(1, code < 0 ? '?' : code);
-  }
-  if (cs == Charset::Ascii) return plain(1, '?');
+  // Bytes that form UTF-8 are read as UTF-8 under any locale: a UTF-8
+  // terminal with LANG unset is common.
   const int len = utf8_length(b);
   if (len > 1 && bytes.size() < static_cast<size_t>(len) && !complete) {
     // Wait for the rest, unless what came already cannot continue.
@@ -102,9 +99,15 @@ KeyDecode decode_key(std::string_view bytes, bool complete, Charset cs) {
   }
   size_t pos = 0;
   char32_t ch = 0;
-  if (!decode_utf8(bytes, pos, ch)) return plain(1, '?');
-  const int code = unicode_to_cp437(ch);
-  return plain(static_cast<int>(pos), code <= 0 ? '?' : code);
+  if (decode_utf8(bytes, pos, ch)) {
+    const int code = unicode_to_cp437(ch);
+    return plain(static_cast<int>(pos), code <= 0 ? '?' : code);
+  }
+  if (cs == Charset::Latin1) {
+    const int code = unicode_to_cp437(b);
+    return plain(1, code < 0 ? '?' : code);
+  }
+  return plain(1, '?');
 }
 
 }  // namespace platform

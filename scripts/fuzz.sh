@@ -31,13 +31,14 @@ if ! command -v clang++ >/dev/null; then
   exit 0
 fi
 
-targets=(fuzz_sprite_walk fuzz_library_split fuzz_sprite_view fuzz_dictionary_read fuzz_source_rewrite)
+targets=(fuzz_sprite_walk fuzz_library_split fuzz_sprite_view fuzz_dictionary_read fuzz_source_rewrite fuzz_code_pages)
 declare -A max_len=(
   [fuzz_sprite_walk]=262144      # four of the largest sprites
   [fuzz_library_split]=262144
   [fuzz_sprite_view]=262144
   [fuzz_dictionary_read]=262144  # beyond the 60000 characters of a language
   [fuzz_source_rewrite]=131072   # enough comments to fill the dictionary
+  [fuzz_code_pages]=65536
 )
 
 cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,7 +1,9 @@
 // The command line: source[.PAS] destination[.PAS] dictionary[.DIC] [0|1|2].
 #include "translate/command_line.h"
 
+#include <algorithm>
 #include <string_view>
+#include <tuple>
 
 #include "platform/bytefile.h"
 #include "platform/exit.h"
@@ -79,7 +81,47 @@ void ShowUsage(Translator& t) {
 
 bool FileExists(const std::string& name) { return platform::name_exists(name); }
 
-void ParseCommandLine(Translator& t, const std::vector<std::string>& args) {
+namespace {
+
+// Takes the code page options off the front of args.
+std::vector<std::string> TakeOptions(Translator& t, const std::vector<std::string>& args) {
+  size_t k = 0;
+  while (k < args.size()) {
+    const std::string& a = args[k];
+    bool* given = nullptr;
+    platform::CodePage* cp = nullptr;
+    std::string_view rest;
+    for (const auto& [option, flag, target] :
+         {std::tuple{std::string_view("--encoding"), &t.sourceCodePageGiven, &t.sourceCodePage},
+          std::tuple{std::string_view("--dictionary-encoding"), &t.dictCodePageGiven, &t.dictCodePage}}) {
+      if (a == option || (a.size() > option.size() && a.compare(0, option.size(), option) == 0 && a[option.size()] == '=')) {
+        given = flag;
+        cp = target;
+        rest = std::string_view(a).substr(std::min(a.size(), option.size() + 1));
+      }
+    }
+    if (given == nullptr) break;
+    std::string name(rest);
+    if (a.find('=') == std::string::npos) {
+      if (k + 1 >= args.size()) ShowUsage(t);
+      name = args[++k];
+    }
+    if (!platform::parse_code_page(name, *cp)) {
+      const std::string shown = NameForConsole(t.con, name);
+      platform::con_writeln(t.con, "*** Error: Unknown code page \"" + shown + "\": use cp437, cp1252 or utf-8");
+      platform::con_writeln(t.con, "*** Fehler: Unbekannte Codeseite \"" + shown + "\": cp437, cp1252 oder utf-8 angeben");
+      ShowUsage(t);
+    }
+    *given = true;
+    ++k;
+  }
+  return {args.begin() + static_cast<std::ptrdiff_t>(k), args.end()};
+}
+
+}  // namespace
+
+void ParseCommandLine(Translator& t, const std::vector<std::string>& allArgs) {
+  const std::vector<std::string> args = TakeOptions(t, allArgs);
   const size_t n = args.size();
   if (n == 0 || n > 4) ShowUsage(t);
   long value = 1;

@@ -8,7 +8,10 @@
 
 #include "translate/translator.h"
 
-// args are the parameters without the program's own name.
+// args are the parameters without the program's own name. The options
+// --encoding=NAME and --dictionary-encoding=NAME (also with the name as the
+// next argument) come before the file names and are no parameters; an
+// unknown code page shows a message and the usage screen.
 void ParseCommandLine(Translator& t, const std::vector<std::string>& args);
 [[noreturn]] void ShowUsage(Translator& t);
 bool FileExists(const std::string& name);

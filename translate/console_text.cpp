@@ -2,6 +2,7 @@
 #include "translate/console_text.h"
 
 #include "platform/cp437.h"
+#include "translate/code_pages.h"
 
 namespace {
 
@@ -11,10 +12,14 @@ constexpr int kEnter = 13;
 
 }  // namespace
 
-void ShowText(platform::Console& con, const LongString& s, uint16_t leading, uint16_t trailing) {
+void ShowText(platform::Console& con, const LongString& s, uint16_t leading, uint16_t trailing,
+              platform::CodePage cp) {
   for (uint16_t k = 0; k < leading; ++k) platform::con_put(con, ' ');
-  for (uint16_t k = 1; k <= s.length; ++k) {
-    const uint8_t c = s.ch[k];
+  // Code page 437 as it stands; another through its conversion.
+  const std::string converted = cp == platform::CodePage::Cp437 ? std::string() : ForConsole(s.view(), cp);
+  const std::string_view shown = cp == platform::CodePage::Cp437 ? s.view() : std::string_view(converted);
+  for (const char byte : shown) {
+    const auto c = static_cast<uint8_t>(byte);
     if (c == kCrCode || c == 13) platform::con_put(con, 13);
     else if (c == kLfCode || c == 10) platform::con_put(con, 10);
     else platform::con_put(con, c);
@@ -23,9 +28,10 @@ void ShowText(platform::Console& con, const LongString& s, uint16_t leading, uin
   platform::con_writeln(con);
 }
 
-void ShowBright(platform::Console& con, const LongString& s, uint16_t leading, uint16_t trailing) {
+void ShowBright(platform::Console& con, const LongString& s, uint16_t leading, uint16_t trailing,
+                platform::CodePage cp) {
   platform::con_high(con);
-  ShowText(con, s, leading, trailing);
+  ShowText(con, s, leading, trailing, cp);
   platform::con_normal(con);
   platform::con_writeln(con);
 }

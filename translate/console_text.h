@@ -9,14 +9,17 @@
 #include <string>
 #include <string_view>
 
+#include "platform/codepage.h"
 #include "platform/console.h"
 #include "translate/long_string.h"
 
-// Leading blanks, the text (line break codes as line breaks), trailing
-// blanks and a line end.
-void ShowText(platform::Console& con, const LongString& s, uint16_t leading, uint16_t trailing);
+// Leading blanks, the text of code page cp (line break codes as line
+// breaks), trailing blanks and a line end.
+void ShowText(platform::Console& con, const LongString& s, uint16_t leading, uint16_t trailing,
+              platform::CodePage cp = platform::CodePage::Cp437);
 // ShowText in high intensity, then an empty line.
-void ShowBright(platform::Console& con, const LongString& s, uint16_t leading, uint16_t trailing);
+void ShowBright(platform::Console& con, const LongString& s, uint16_t leading, uint16_t trailing,
+                platform::CodePage cp = platform::CodePage::Cp437);
 // count right-aligned in 5 columns at the cursor, which stays where it was;
 // left out of the transcript.
 void ShowProgress(platform::Console& con, uint16_t count);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "translate/code_pages.h"
 #include "translate/console_text.h"
 #include "translate/fatal_error.h"
 #include "translate/phrase_table.h"
@@ -48,9 +49,18 @@ Confirmation Confirmed(Translator& t) {
 
 }  // namespace
 
-LongString AnswerToText(const std::string& answer) {
+LongString AnswerToText(const std::string& answer, platform::CodePage cp) {
   LongString text;
-  const size_t length = std::min(answer.size(), static_cast<size_t>(std::min(maxAnswer, maxSym)));
+  // At most maxAnswer characters, none of them cut.
+  size_t length = 0;
+  for (size_t count = 0; length < answer.size() && count < static_cast<size_t>(maxAnswer); ++count) {
+    ++length;
+    while (length < answer.size() && ContinuesCharacter(cp, static_cast<uint8_t>(answer[length]))) ++length;
+  }
+  if (length > static_cast<size_t>(maxSym)) {
+    length = maxSym;
+    while (length > 0 && ContinuesCharacter(cp, static_cast<uint8_t>(answer[length]))) --length;
+  }
   Reserve(text, length);
   text.length = static_cast<uint16_t>(length);
   for (size_t i = 0; i < length; ++i) {
@@ -64,13 +74,16 @@ void ShowWordNumbers(Translator& t, const LongString& text) {
   platform::Console& con = t.con;
   const int x0 = platform::con_col(con);
   WordEnds wordEnds;
-  if (!SplitWords(text, wordEnds)) FatalError(t, FatalCode::SentenceTooBig);
+  if (!SplitWords(text, wordEnds, t.sourceCodePage)) FatalError(t, FatalCode::SentenceTooBig);
   const int n = wordEnds[0];
+  // Positions in characters: in UTF-8 a character takes one column.
+  auto column = [&](int end) { return static_cast<int>(CharacterCount(&text.ch[1], static_cast<size_t>(end), t.sourceCodePage)); };
   std::string digits;
   int start = 1;
-  for (int k = 1; k <= n && wordEnds[k] + x0 + k - 1 < 80; ++k) {
-    digits.append(wordEnds[k] - start + 1, static_cast<char>('0' + k % 10));
-    start = wordEnds[k] + 1;
+  for (int k = 1; k <= n && column(wordEnds[k]) + x0 + k - 1 < 80; ++k) {
+    const int end = column(wordEnds[k]);
+    digits.append(static_cast<size_t>(end - start + 1), static_cast<char>('0' + k % 10));
+    start = end + 1;
   }
   con_writeln(con, digits);
   platform::con_goto(con, x0, platform::con_line(con));
@@ -84,12 +97,12 @@ void AskForEntry(Translator& t, const Piece& piece, const LongString& shownPart)
     con_writeln(con, kWhile);
     con_writeln(con, kWhileDe);
     con_writeln(con);
-    ShowBright(con, piece.text, piece.leadingBlanks, piece.trailingBlanks);
+    ShowBright(con, piece.text, piece.leadingBlanks, piece.trailingBlanks, t.sourceCodePage);
     con_writeln(con, kPart);
     con_writeln(con, kPartDe);
     con_writeln(con);
     ShowWordNumbers(t, shownPart);
-    ShowBright(con, shownPart, 0, 0);
+    ShowBright(con, shownPart, 0, 0, t.sourceCodePage);
     con_writeln(con, kPlease);
     con_writeln(con, kPleaseDe);
     con_writeln(con);
@@ -103,7 +116,7 @@ void AskForEntry(Translator& t, const Piece& piece, const LongString& shownPart)
     } else if (what.empty()) {
       from = piece.text;
     } else {
-      from = AnswerToText(what);
+      from = AnswerToText(TypedToCodePage(what, t.con.lines_utf8, t.sourceCodePage), t.sourceCodePage);
     }
     con_writeln(con);
 
@@ -114,16 +127,16 @@ void AskForEntry(Translator& t, const Piece& piece, const LongString& shownPart)
     if (that.empty()) {
       to = from;
     } else {
-      to = AnswerToText(that);
+      to = AnswerToText(TypedToCodePage(that, t.con.lines_utf8, t.sourceCodePage), t.sourceCodePage);
     }
 
     platform::con_clear(con);
     con_writeln(con, kFrom);
     con_writeln(con);
-    ShowBright(con, from, piece.leadingBlanks, piece.trailingBlanks);
+    ShowBright(con, from, piece.leadingBlanks, piece.trailingBlanks, t.sourceCodePage);
     con_writeln(con, kTo);
     con_writeln(con);
-    ShowBright(con, to, piece.leadingBlanks, piece.trailingBlanks);
+    ShowBright(con, to, piece.leadingBlanks, piece.trailingBlanks, t.sourceCodePage);
 
     const Confirmation answer = Confirmed(t);
     if (answer == Confirmation::Stop) return;

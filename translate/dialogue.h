@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/codepage.h"
 #include "translate/long_string.h"
 #include "translate/piece.h"
 #include "translate/translator.h"
@@ -19,4 +20,4 @@ void AskForEntry(Translator& t, const Piece& piece, const LongString& shownPart)
 void ShowWordNumbers(Translator& t, const LongString& text);
 // A typed answer as a phrase: at most maxAnswer characters, separators as
 // blanks.
-LongString AnswerToText(const std::string& answer);
+LongString AnswerToText(const std::string& answer, platform::CodePage cp = platform::CodePage::Cp437);

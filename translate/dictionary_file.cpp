@@ -77,6 +77,12 @@ void ShowSaveQuestion(Translator& t, const std::string& name) {
   platform::con_clear(con);
   platform::con_writeln(con, "Dictionary " + name + " has been updated by you.");
   platform::con_writeln(con, "Should I store this new version to disk, too? [Y/N]");
+  if (t.dictCodePage != platform::CodePage::Utf8 && SaveCodePage(t) == platform::CodePage::Utf8) {
+    const std::string cp = platform::code_page_name(t.dictCodePage);
+    platform::con_writeln(con);
+    platform::con_writeln(con, "It holds characters that " + cp + " cannot hold: it is stored in UTF-8.");
+    platform::con_writeln(con, "Es enth\x84lt Zeichen, die " + cp + " nicht kennt: es wird in UTF-8 gespeichert.");
+  }
   platform::con_goto(con, 1, 12);
   WriteRule(con);
   platform::con_writeln(con, "Das benutzte Woerterbuch " + name + " wurde von Ihnen veraendert.");
@@ -96,22 +102,68 @@ void ReportSaveFailure(Translator& t, const std::string& name, const SaveError& 
 
 }  // namespace
 
-std::string DictionaryText(const Translator& t) {
+namespace {
+
+// The text of the dictionary file in code page cp; false in exact when a
+// phrase had a character cp cannot hold.
+std::string DictionaryTextIn(const Translator& t, platform::CodePage cp, bool& exact) {
   const PhraseTable& table = t.table;
+  exact = true;
   std::string out;
+  if (cp == platform::CodePage::Utf8 && t.dictHasByteOrderMark) out += "\xEF\xBB\xBF";
   out.reserve(static_cast<size_t>(table.pool1.count) + table.pool2.count + 6 * table.entries.size());
   // Side 1 is the D phrase in direction 1, the E phrase in direction 2.
   const int firstSide = (t.firstTag == 'D') == (t.direction == 1) ? 1 : 2;
   const int secondSide = 3 - firstSide;
+  const bool same = cp == t.sourceCodePage && t.dictOriginals.empty();
+  auto line = [&](char tag, const LongString& phrase) {
+    if (same) {
+      AppendLine(out, tag, phrase);
+      return;
+    }
+    const platform::Conversion c = platform::convert_text(phrase.view(), t.sourceCodePage, cp);
+    exact = exact && c.exact;
+    AppendLine(out, tag, MakeLongString(c.text));
+  };
+  // An entry read from the file with characters the source's code page
+  // lacks: its phrases as the file had them.
+  auto original = [&](char tag, const std::string& phrase) {
+    const platform::Conversion c = platform::convert_text(phrase, t.dictCodePage, cp);
+    exact = exact && c.exact;
+    out += tag;
+    out += c.text;
+    out += "\r\n";
+  };
   for (int bucket = 0; bucket < kBuckets; ++bucket) {
     // One walk of the list gives GetEntry(1), GetEntry(2), ... in order.
     for (int32_t e = table.bucketHeads[bucket]; e >= 0; e = table.entries[e].next) {
+      if (const auto it = t.dictOriginals.find(e); it != t.dictOriginals.end()) {
+        const auto& [d, english] = it->second;
+        original(t.firstTag, t.firstTag == 'D' ? d : english);
+        original(t.secondTag, t.secondTag == 'D' ? d : english);
+        continue;
+      }
       const PairRef& ref = table.entries[e].ref;
-      AppendLine(out, t.firstTag, EntryPhrase(table, ref, firstSide));
-      AppendLine(out, t.secondTag, EntryPhrase(table, ref, secondSide));
+      line(t.firstTag, EntryPhrase(table, ref, firstSide));
+      line(t.secondTag, EntryPhrase(table, ref, secondSide));
     }
   }
   return out;
+}
+
+}  // namespace
+
+platform::CodePage SaveCodePage(const Translator& t) {
+  bool exact = true;
+  DictionaryTextIn(t, t.dictCodePage, exact);
+  return exact ? t.dictCodePage : platform::CodePage::Utf8;
+}
+
+std::string DictionaryText(const Translator& t) {
+  bool exact = true;
+  std::string text = DictionaryTextIn(t, t.dictCodePage, exact);
+  if (!exact) text = DictionaryTextIn(t, platform::CodePage::Utf8, exact);
+  return text;
 }
 
 bool WriteDictionaryFile(Translator& t, SaveError& error) {

@@ -32,6 +32,10 @@ bool WriteDictionaryFile(Translator& t, SaveError& error);
 // The same without the reason: returns false (old file untouched) on failure.
 bool WriteDictionary(Translator& t);
 // The text of the file WriteDictionary writes: per entry, bucket by bucket
-// and newest first, a firstTag line and a secondTag line, each ended CR LF.
+// and newest first, a firstTag line and a secondTag line, each ended CR LF;
+// in the dictionary's code page (SaveCodePage).
 std::string DictionaryText(const Translator& t);
+// The code page a save writes: the dictionary's own, or UTF-8 when a phrase
+// has a character the dictionary's cannot hold (nothing typed is lost).
+platform::CodePage SaveCodePage(const Translator& t);
 void FinishRun(Translator& t);

@@ -13,6 +13,7 @@
 #include "platform/bytefile.h"
 #include "platform/console.h"
 #include "translate/byte_marks.h"
+#include "translate/code_pages.h"
 #include "translate/fatal_error.h"
 #include "translate/phrase_table.h"
 
@@ -148,11 +149,34 @@ struct ReadState {
 // After each character that ReadDictionary reads itself, c, and the line
 // it begins: a complete pair goes to the table, and the first tag met fixes
 // the order of the tags.
+// A complete pair into the table, turned into the source's code page when
+// the dictionary has another one.
+void AddPair(Translator& t, const LongString& d, const LongString& e) {
+  if (t.dictCodePage == t.sourceCodePage) {
+    const bool added = t.direction == 1 ? AddPhrase(t.table, d, e) : AddPhrase(t.table, e, d);
+    if (!added) FatalError(t, FatalCode::PoolFull);
+    return;
+  }
+  LongString sourceD;
+  LongString sourceE;
+  bool exactD = true;
+  bool exactE = true;
+  if (!ConvertPhrase(d, t.dictCodePage, t.sourceCodePage, sourceD, exactD) ||
+      !ConvertPhrase(e, t.dictCodePage, t.sourceCodePage, sourceE, exactE)) {
+    FatalError(t, FatalCode::CommentTooLong);
+  }
+  const size_t before = t.table.entries.size();
+  const bool added = t.direction == 1 ? AddPhrase(t.table, sourceD, sourceE) : AddPhrase(t.table, sourceE, sourceD);
+  if (!added) FatalError(t, FatalCode::PoolFull);
+  // Nothing read is lost: an entry changed on the way is saved as it was read.
+  if ((!exactD || !exactE) && t.table.entries.size() > before) {
+    t.dictOriginals[static_cast<int32_t>(before)] = {std::string(d.view()), std::string(e.view())};
+  }
+}
+
 void FinishLine(Translator& t, ReadState& s, uint8_t c) {
   if (s.pendingD.length > 0 && s.pendingE.length > 0) {
-    const bool added = t.direction == 1 ? AddPhrase(t.table, s.pendingD, s.pendingE)
-                                        : AddPhrase(t.table, s.pendingE, s.pendingD);
-    if (!added) FatalError(t, FatalCode::PoolFull);
+    AddPair(t, s.pendingD, s.pendingE);
     s.pendingD.length = 0;
     s.pendingE.length = 0;
   }
@@ -255,7 +279,8 @@ void ReadTaggedLinesInBuffer(Translator& t, DictReader& r, ReadState& s) {
   // would otherwise make the compiler read it back each time.
   int64_t bytesRead = t.dictBytesRead;
   while (p < stop && (*p == 'D' || *p == 'E')) {
-    if (t.tagSeen && s.pendingD.length == 0 && s.pendingE.length == 0) {
+    // Taken without a copy only where the file's bytes are the table's.
+    if (t.tagSeen && s.pendingD.length == 0 && s.pendingE.length == 0 && t.dictCodePage == t.sourceCodePage) {
       const KnownPair pair = FindKnownPair(t, p, stop, marks);
       if (pair.next != nullptr) {
         // The display after each tag, as step by step.
@@ -323,6 +348,12 @@ void ReadDictionary(Translator& t) {
   platform::con_writeln(con);
   s.column = platform::con_col(con);
   s.row = platform::con_line(con) - 1;
+  // A UTF-8 dictionary's byte order mark is no line.
+  if (t.dictHasByteOrderMark && platform::fill(r.file) && r.file.end - r.file.pos >= 3 &&
+      std::memcmp(r.file.buf.data() + r.file.pos, "\xEF\xBB\xBF", 3) == 0) {
+    r.file.pos += 3;
+    t.dictBytesRead += 3;
+  }
 
   while (!AtEnd(r)) {
     ReadTaggedLinesInBuffer(t, r, s);

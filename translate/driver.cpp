@@ -1,7 +1,16 @@
 // The run of translate from the command line to the end of the source.
 #include "translate/driver.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/bytefile.h"
 #include "platform/console.h"
@@ -29,14 +38,60 @@ void NoteSourceLineEnds(Translator& t) {
   if (lf != nullptr) t.sourceEndsLinesWithLf = lf == begin || lf[-1] != '\r';
 }
 
+// The first bytes of a file, as far as the code page's guess looks; empty
+// when it cannot be read (opening it says why, later).
+struct FileStart {
+  std::unique_ptr<char[]> bytes;  // not cleared first: read over at once
+  size_t size = 0;
+  std::string_view view() const { return {bytes.get(), size}; }
+};
+
+FileStart ReadFileStart(const std::string& name) {
+  FileStart start;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return start;
+  struct stat st {};
+  const size_t size = ::fstat(fd, &st) == 0 && st.st_size >= 0 ? static_cast<size_t>(st.st_size) : 0;
+  const size_t want = std::min(size, platform::kDetectionBytes);
+  start.bytes.reset(new char[want + 1]);
+  while (start.size < want) {
+    const ssize_t n = ::read(fd, start.bytes.get() + start.size, want - start.size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    start.size += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  return start;
+}
+
 }  // namespace
 
+void ChooseCodePages(Translator& t, std::string_view sourceStart, std::string_view dictStart) {
+  const platform::Detection dict = platform::detect_code_page(dictStart);
+  t.dictHasByteOrderMark = dict.bom;
+  if (!t.sourceCodePageGiven) {
+    const platform::Detection source = platform::detect_code_page(sourceStart);
+    if (!source.ascii) {
+      t.sourceCodePage = source.cp;
+    } else if (t.dictCodePageGiven) {
+      t.sourceCodePage = t.dictCodePage;
+    } else {
+      t.sourceCodePage = dict.ascii ? platform::CodePage::Cp437 : dict.cp;
+    }
+  }
+  if (!t.dictCodePageGiven) t.dictCodePage = dict.ascii && !dict.bom ? t.sourceCodePage : dict.cp;
+  if (t.dictCodePage != platform::CodePage::Utf8) t.dictHasByteOrderMark = false;
+}
+
 void OpenFiles(Translator& t) {
+  ChooseCodePages(t, ReadFileStart(t.sourceName).view(), ReadFileStart(t.dictName).view());
   platform::open_read(t.sourceFile, t.sourceName);
   NoteSourceLineEnds(t);
   t.outputColumn = 1;
   platform::create(t.destFile, t.destName);
   InitPhraseTable(t.table);
+  t.table.codePage = t.sourceCodePage;
+  t.utf8Columns = t.sourceCodePage == platform::CodePage::Utf8 ? 1 : 0;
   t.dictionaryChanged = false;
   t.dictBytesRead = 0;
 }

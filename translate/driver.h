@@ -3,11 +3,19 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "translate/translator.h"
 
-// Opens source and destination, prepares the empty dictionary structures.
+// The code pages of source and dictionary, from their first bytes unless
+// the command line gave them: a UTF-8 byte order mark or valid UTF-8 with
+// multi-byte characters, else the German letters beside ASCII letters (437
+// or Windows-1252). A plain ASCII source takes the dictionary's code page,
+// and a plain ASCII (or empty) dictionary the source's; both plain: 437.
+void ChooseCodePages(Translator& t, std::string_view sourceStart, std::string_view dictStart);
+// Chooses the code pages, opens source and destination, prepares the empty
+// dictionary structures.
 void OpenFiles(Translator& t);
 // The whole run after the console has been opened: returns normally after
 // FinishRun; every other way out throws platform::ProgramExit.

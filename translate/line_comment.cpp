@@ -37,8 +37,8 @@ void TranslateLineComment(Translator& t, const LongString& text, const FoundComm
   TrimBlanks(piece.text, piece.leadingBlanks, piece.trailingBlanks);
   const LongString translation = TranslateSentence(t, piece);
   platform::con_write(t.con, "OLD | ALT: ");
-  ShowText(t.con, piece.text, piece.leadingBlanks, piece.trailingBlanks);
+  ShowText(t.con, piece.text, piece.leadingBlanks, piece.trailingBlanks, t.sourceCodePage);
   platform::con_write(t.con, "NEW | NEU: ");
-  ShowText(t.con, translation, piece.leadingBlanks, piece.trailingBlanks);
+  ShowText(t.con, translation, piece.leadingBlanks, piece.trailingBlanks, t.sourceCodePage);
   EmitRaw(t, translation, piece.leadingBlanks, piece.trailingBlanks);
 }

@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
     options.detect = true;
     options.end_of_input = kEndOfInputMessage;
     options.max_line_length = maxAnswer;
+    options.lines_utf8 = true;  // typed characters beyond code page 437 are kept
     platform::console_open(t->con, options);
     RunTranslator(*t, args);
     platform::close(t->destFile);

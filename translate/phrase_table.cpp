@@ -94,18 +94,19 @@ void ReleasePhraseTable(PhraseTable& table) {
   std::vector<uint8_t>().swap(table.pool2.chars);
 }
 
-uint16_t HashPhrase(const LongString& phrase) {
+uint16_t HashPhrase(const LongString& phrase, platform::CodePage cp) {
+  const WordCharTable& words = WordCharsOf(cp);
   const int length = phrase.length;
   unsigned first = kNoFirst;
   unsigned last = kNoLast;
   for (int i = 2; i <= length; ++i) {
-    if (kWordChars.is[phrase.ch[i]]) {
+    if (words.is[phrase.ch[i]]) {
       first = phrase.ch[i];
       break;
     }
   }
   for (int i = length; i >= 2; --i) {
-    if (kWordChars.is[phrase.ch[i]]) {
+    if (words.is[phrase.ch[i]]) {
       last = phrase.ch[i];
       break;
     }
@@ -164,7 +165,7 @@ bool StorePair(PhraseTable& table, const LongString& phrase1, const LongString& 
 // of AddPhrase, whose common case in a long dictionary is the repeated phrase.
 [[gnu::noinline]] bool AddNewEntry(PhraseTable& table, const LongString& phrase1, const LongString& phrase2,
                                    uint64_t fingerprint) {
-  const uint16_t bucket = HashPhrase(phrase1);
+  const uint16_t bucket = HashPhrase(phrase1, table.codePage);
   PhraseEntry entry;
   if (!StorePair(table, phrase1, phrase2, entry.ref)) return false;
   entry.next = table.bucketHeads[bucket];

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "translate/long_string.h"
 #include "translate/phrase_index.h"
 
@@ -30,6 +31,7 @@ struct PhraseEntry {
 };
 
 struct PhraseTable {
+  platform::CodePage codePage = platform::CodePage::Cp437;  // of the phrases: the run's
   std::array<int32_t, kBuckets> bucketHeads;  // -1 for an empty bucket
   std::vector<PhraseEntry> entries;
   TextPool pool1;
@@ -50,7 +52,7 @@ void ReleasePhraseTable(PhraseTable& table);
 // wordChars: the characters that count for the hash (and for words).
 // The bucket of a phrase: from the first and the last word character of
 // positions 2..length ("Z" and "A" when there is none).
-uint16_t HashPhrase(const LongString& phrase);
+uint16_t HashPhrase(const LongString& phrase, platform::CodePage cp = platform::CodePage::Cp437);
 bool PhraseEquals(const LongString& a, const LongString& b);
 // Equal phrases have equal fingerprints; from the length and at most the
 // first and last 8 characters, so it costs the same for any length. A phrase

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "translate/code_pages.h"
 #include "translate/console_text.h"
 #include "translate/fatal_error.h"
 #include "translate/scanner.h"
@@ -71,7 +72,12 @@ void WriteSegments(Translator& t, const LongString& s, int first, int last, cons
     if (s.ch[start] == '$') EmitChar(t, ' ');
     int32_t col = t.outputColumn;
     int i = start;
-    while (i <= last && col < kLineLimit) col = Advance(col, s.ch[i++]);
+    while (i <= last && col < kLineLimit) {
+      const uint8_t c = s.ch[i++];
+      if (!ContinuesCharacter(t.sourceCodePage, c)) col = Advance(col, c);
+    }
+    // A character is never cut: its continuing bytes go with it.
+    while (i <= last && ContinuesCharacter(t.sourceCodePage, s.ch[i])) ++i;
     // A segment whose last character reaches column 510 is closed like one
     // that fits: no line end is added after the text's end.
     const bool full = col >= kLineLimit && i <= last;
@@ -212,14 +218,17 @@ void TranslatePieces(Translator& t, const LongString& comment, int32_t column) {
     }
     TrimBlanks(piece.text, piece.leadingBlanks, piece.trailingBlanks);
     LongString translation = TranslateSentence(t, piece);
-    if (translation.length < piece.text.length)
-      PadRight(t, translation, static_cast<uint16_t>(piece.text.length - translation.length));
+    // As wide as the piece, in characters: the code behind keeps its column.
+    const size_t pieceWidth = CharacterCount(&piece.text.ch[1], piece.text.length, t.sourceCodePage);
+    const size_t translationWidth = CharacterCount(&translation.ch[1], translation.length, t.sourceCodePage);
+    if (translationWidth < pieceWidth)
+      PadRight(t, translation, static_cast<uint16_t>(pieceWidth - translationWidth));
     PadLeft(t, translation, piece.leadingBlanks);
     PadRight(t, translation, piece.trailingBlanks);
     platform::con_write(t.con, "OLD | ALT: ");
-    ShowText(t.con, piece.text, piece.leadingBlanks, piece.trailingBlanks);
+    ShowText(t.con, piece.text, piece.leadingBlanks, piece.trailingBlanks, t.sourceCodePage);
     platform::con_write(t.con, "NEW | NEU: ");
-    ShowText(t.con, translation, 0, 0);
+    ShowText(t.con, translation, 0, 0, t.sourceCodePage);
     WriteComment(t, translation, column, piece.lineBreak);
   }
 }

@@ -64,7 +64,21 @@ inline void CopyPlainRun(Translator& t, bool literal) {
     unsigned resets = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, lf))));
     resets &= (1u << n) - 1;
-    col = resets != 0 ? n - (31 - __builtin_clz(resets)) : col + n;
+    // In UTF-8 the continuing bytes of a character take no column.
+    unsigned continuing = 0;
+    if (t.utf8Columns != 0) {
+      continuing = static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xC0))), _mm_set1_epi8(static_cast<char>(0x80)))));
+      continuing &= (1u << n) - 1;
+    }
+    if (resets != 0) {
+      const int last = 31 - __builtin_clz(resets);
+      col = n - last;
+      continuing >>= last + 1;
+    } else {
+      col += n;
+    }
+    if (continuing != 0) col -= __builtin_popcount(continuing);
     ip += n;
     op += n;
   }
@@ -72,8 +86,12 @@ inline void CopyPlainRun(Translator& t, bool literal) {
   if (!stopped) {
     const uint8_t* const start = ip;
     const bool* plain = kPlain.plain[literal ? 1 : 0];
-    while (ip < iend && op < oend && plain[*ip]) *op++ = *ip++;
-    col += static_cast<int32_t>(ip - start);
+    int32_t continuing = 0;
+    while (ip < iend && op < oend && plain[*ip]) {
+      continuing += t.utf8Columns & static_cast<uint8_t>((*ip >> 6) == 2);
+      *op++ = *ip++;
+    }
+    col += static_cast<int32_t>(ip - start) - continuing;
   }
   t.outputColumn = col;
   in.pos = static_cast<size_t>(ip - in.buf.data());
@@ -147,6 +165,14 @@ void CopyUnclosedComment(Translator& t, LongString& text, CommentKind kind) {
   text.length = 0;
 }
 
+// AppendCommentChar, kept inline in the comment loop.
+[[gnu::always_inline]] inline void AppendCode(Translator& t, LongString& text, uint8_t c) {
+  if (text.length >= maxSym) FatalError(t, FatalCode::CommentTooLong);
+  if (c == 13) c = kCrCode;
+  else if (c == 10) c = kLfCode;
+  AppendByte(text, c);
+}
+
 // Collects the text of a comment whose opening delimiter has been read.
 // False when the source ended before the closing delimiter.
 bool CollectComment(Translator& t, LongString& text, CommentKind kind) {
@@ -155,18 +181,18 @@ bool CollectComment(Translator& t, LongString& text, CommentKind kind) {
     const uint8_t b = platform::read_byte(src);
     if (kind == CommentKind::Brace) {
       if (b == '}') return true;
-      AppendCommentChar(t, text, b);
+      AppendCode(t, text, b);
       continue;
     }
     if (b == '*') {
       if (platform::at_end(src)) {
-        AppendCommentChar(t, text, b);
+        AppendCode(t, text, b);
         return false;
       }
       if (platform::read_byte(src) == ')') return true;
       platform::step_back(src);
     }
-    AppendCommentChar(t, text, b);
+    AppendCode(t, text, b);
   }
   return false;
 }
@@ -196,12 +222,7 @@ void EmitControl(Translator& t, uint8_t b) {
   }
 }
 
-void AppendCommentChar(Translator& t, LongString& text, uint8_t c) {
-  if (text.length >= maxSym) FatalError(t, FatalCode::CommentTooLong);
-  if (c == 13) c = kCrCode;
-  else if (c == 10) c = kLfCode;
-  AppendByte(text, c);
-}
+void AppendCommentChar(Translator& t, LongString& text, uint8_t c) { AppendCode(t, text, c); }
 
 FoundComment NextComment(Translator& t, LongString& text) {
   platform::InFile& src = t.sourceFile;

@@ -43,11 +43,12 @@ void EmitControl(Translator& t, uint8_t b);
 // Writes one byte to the destination and keeps outputColumn: 0 and 13 are
 // written as a carriage return (column 1), 1 and 10 as a line feed (column 1
 // too, for sources whose lines end in a line feed alone), a tab advances to
-// the next multiple of 8, any other byte by one.
+// the next multiple of 8, any other byte by one (a continuing byte of a
+// UTF-8 character by none).
 inline void EmitChar(Translator& t, uint8_t b) {
   if (b > 13) {
     platform::write_byte(t.destFile, b);
-    ++t.outputColumn;
+    t.outputColumn += 1 - (t.utf8Columns & static_cast<uint8_t>((b >> 6) == 2));
     return;
   }
   EmitControl(t, b);

@@ -58,7 +58,7 @@ LongString TranslateSentence(Translator& t, const Piece& piece) {
         AppendSide2(t, translation, whole->ref);
         return translation;
       }
-      if (!SplitWords(current, wordEnds)) FatalError(t, FatalCode::SentenceTooBig);
+      if (!SplitWords(current, wordEnds, t.sourceCodePage)) FatalError(t, FatalCode::SentenceTooBig);
       const int n = wordEnds[0];
       int best = 0;
       PairRef bestRef;

@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/bytefile.h"
+#include "platform/codepage.h"
 #include "platform/console.h"
 #include "translate/phrase_table.h"
 
@@ -19,6 +22,18 @@ struct Translator {
   std::string dictName;
   uint8_t direction = 1;  // 1: D phrases looked up, E written; 2: the other way
   bool dummyMode = false;
+  // Code pages given with --encoding and --dictionary-encoding.
+  bool sourceCodePageGiven = false;
+  bool dictCodePageGiven = false;
+
+  // The code pages of the run: every text is held, looked up and written in
+  // the source's; the dictionary is read and saved in its own.
+  platform::CodePage sourceCodePage = platform::CodePage::Cp437;
+  platform::CodePage dictCodePage = platform::CodePage::Cp437;
+  bool dictHasByteOrderMark = false;  // a UTF-8 dictionary that began with one keeps it
+  // The D and E phrases, as the file had them, of the entries that could
+  // not be read into the source's code page exactly: the save writes these.
+  std::unordered_map<int32_t, std::pair<std::string, std::string>> dictOriginals;
   int64_t dictFileSize = 0;
   int64_t dictBytesRead = 0;
 
@@ -27,6 +42,8 @@ struct Translator {
 
   // The destination as written so far.
   int32_t outputColumn = 1;  // column of the next byte written to destFile
+  // 1 when columns count UTF-8 characters (a continuing byte takes none).
+  uint8_t utf8Columns = 0;
   // The line end of the source's first line, which a rewritten comment
   // wrapped at the line limit writes: true for LF alone, false for CR LF.
   bool sourceEndsLinesWithLf = false;

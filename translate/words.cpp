@@ -11,13 +11,48 @@ enum class CharClass : uint8_t { Word, Blank, Break, Other };
 // (codes 0, 1, 9, 10, 13) and everything else.
 struct ClassTable {
   CharClass of[256];
-  constexpr ClassTable() : of{} {
-    for (int c = 0; c < 256; ++c) of[c] = kWordChars.is[c] ? CharClass::Word : CharClass::Other;
+  constexpr explicit ClassTable(const WordCharTable& words) : of{} {
+    for (int c = 0; c < 256; ++c) of[c] = words.is[c] ? CharClass::Word : CharClass::Other;
     of[32] = CharClass::Blank;
     for (int c : {0, 1, 9, 10, 13}) of[c] = CharClass::Break;
   }
 };
-constexpr ClassTable kClasses;
+constexpr ClassTable kClasses{kWordChars};
+constexpr ClassTable kClasses1252{kWordChars1252};
+
+// The class of the character at position i (1-based) of text in UTF-8 and
+// the position after it.
+CharClass Utf8ClassAt(const LongString& text, int i, int& next) {
+  const uint8_t b = text.ch[i];
+  if (b < 0x80) {
+    next = i + 1;
+    return kClasses.of[b];
+  }
+  size_t pos = static_cast<size_t>(i - 1);
+  char32_t ch = 0;
+  const bool ok = platform::decode_char(platform::CodePage::Utf8, text.view(), pos, ch);
+  next = static_cast<int>(pos) + 1;
+  return ok && platform::is_non_ascii_letter(ch) ? CharClass::Word : CharClass::Other;
+}
+
+bool SplitUtf8(const LongString& text, WordEnds& wordEnds) {
+  const int length = text.length;
+  wordEnds.assign(1, 0);
+  int n = 0;
+  int i = 1;
+  while (i <= length) {
+    const int first = i;
+    int next = 0;
+    const CharClass k = Utf8ClassAt(text, i, next);
+    i = next;
+    while (i <= length && Utf8ClassAt(text, i, next) == k) i = next;
+    if (n == maxWord || i - first >= maxChar) return false;
+    ++n;
+    wordEnds.push_back(static_cast<uint16_t>(i - 1));
+  }
+  wordEnds[0] = static_cast<uint16_t>(n);
+  return true;
+}
 
 }  // namespace
 
@@ -26,15 +61,17 @@ bool IsSeparatorChar(uint8_t c) {
   return k == CharClass::Blank || k == CharClass::Break;
 }
 
-bool SplitWords(const LongString& text, WordEnds& wordEnds) {
+bool SplitWords(const LongString& text, WordEnds& wordEnds, platform::CodePage cp) {
+  if (cp == platform::CodePage::Utf8) return SplitUtf8(text, wordEnds);
+  const ClassTable& classes = cp == platform::CodePage::Cp1252 ? kClasses1252 : kClasses;
   const int length = text.length;
   wordEnds.assign(1, 0);
   int n = 0;
   int i = 1;
   while (i <= length) {
     const int first = i;
-    const CharClass k = kClasses.of[text.ch[i]];
-    while (i <= length && kClasses.of[text.ch[i]] == k) ++i;
+    const CharClass k = classes.of[text.ch[i]];
+    while (i <= length && classes.of[text.ch[i]] == k) ++i;
     if (n == maxWord || i - first >= maxChar) return false;
     ++n;
     wordEnds.push_back(static_cast<uint16_t>(i - 1));

@@ -7,15 +7,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "translate/long_string.h"
 
 // wordEnds[0] is the number of words n; wordEnds[1..n] the position of each
 // word's last character. It grows with the piece.
 using WordEnds = std::vector<uint16_t>;
 
-// Splits text into words. False (wordEnds then undefined) when text holds
-// more than maxWord words or a word of maxChar characters or more.
-[[nodiscard]] bool SplitWords(const LongString& text, WordEnds& wordEnds);
+// Splits text, in code page cp, into words. In UTF-8 a character's bytes
+// all take its class (a letter from U+0080 on is a word character; a byte
+// that starts no character is "everything else"). False (wordEnds then
+// undefined) when text holds more than maxWord words or a word of maxChar
+// characters or more (bytes, in UTF-8).
+[[nodiscard]] bool SplitWords(const LongString& text, WordEnds& wordEnds,
+                              platform::CodePage cp = platform::CodePage::Cp437);
 
 // The separators that end words besides the word classes: the blank and the
 // codes 0, 1, 9, 10 and 13.

@@ -11,6 +11,7 @@
 #include "platform/exit.h"
 #include "sprite/run_frame.h"
 #include "sprite/sprite_reader.h"
+#include "viewer/help.h"
 #include "viewer/png_file.h"
 #include "viewer/sprite_picture.h"
 #include "platform/write_all.h"
@@ -155,6 +156,12 @@ int view_sprites(const ViewOptions& options, const ViewSetup& setup, int out_fd,
 }
 
 int run_spriteview(int argc, const char* const* argv, int out_fd, int err_fd) {
+  if (const platform::InfoRequest info = platform::info_request(argc, argv); info != platform::InfoRequest::None) {
+    std::unique_ptr<ViewerState> state = sprite::allocate_run_state<ViewerState>(out_fd);
+    if (!state) return platform::kHeapOverflow;
+    sprite::write_text(state->out, info_text(info));
+    return sprite::finish_run(state->out, EXIT_COMPLETE);
+  }
   const bool errors_to_terminal = ::isatty(err_fd) == 1;
   auto refuse = [&](const std::string& why) {
     write_all(err_fd, "spriteview: " + text_for(errors_to_terminal, why) + "\n" + USAGE_LINE + "\n");

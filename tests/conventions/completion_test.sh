@@ -19,7 +19,8 @@ completions=$scratch/prefix/share/bash-completion/completions
 # Files of every kind the programs take, in upper, lower and mixed case,
 # a directory and files they do not take.
 mkdir -p "$scratch/work/sub dir" && cd "$scratch/work" || exit 1
-touch a.pas B.PAS c.Pas notes.txt w.dic W2.DIC x.cod Y.COD HERO.LIB l.lib pas dic.pas.bak
+touch a.pas B.PAS c.Pas notes.txt w.dic W2.DIC x.cod Y.COD Tiles.Cod HERO.LIB l.lib k.Lib pas dic.pas.bak \
+  game.pal
 
 failures=0
 # expect PROGRAM 'LINE' [WORD...]: completing at the end of LINE offers
@@ -67,20 +68,49 @@ expect translate 'translate a.pas out W' W2.DIC
 expect translate 'translate a.pas out w.dic ' 0 1 2
 expect translate 'translate a.pas out w.dic 1' 1
 expect translate 'translate a.pas out w.dic 1 '
-expect translate 'translate -' --help -h --version
+expect translate 'translate -' --help -h --version --encoding= --dictionary-encoding=
+expect translate 'translate --enc' --encoding=
+expect translate 'translate --encoding ' cp437 cp1252 utf-8
+expect translate 'translate --encoding=u' --encoding=utf-8
+expect translate 'translate --dictionary-encoding=cp' --dictionary-encoding=cp437 --dictionary-encoding=cp1252
+expect translate 'translate --encoding utf-8 ' a.pas B.PAS c.Pas 'sub dir'
+expect translate 'translate --encoding=utf-8 a.pas out ' w.dic W2.DIC 'sub dir'
 expect translate 'translate --v' --version
 expect translate 'translate --help a.pas ' a.pas B.PAS c.Pas 'sub dir'
 expect translate 'translate s' 'sub dir'
-expect keldrix 'keldrix ' x.cod Y.COD HERO.LIB l.lib 'sub dir'
+expect keldrix 'keldrix ' x.cod Y.COD Tiles.Cod HERO.LIB l.lib k.Lib 'sub dir'
 expect keldrix 'keldrix H' HERO.LIB
 expect keldrix 'keldrix HERO.LIB '
 expect keldrix 'keldrix --' --help --version
-expect koven 'koven ' HERO.LIB l.lib 'sub dir'
+expect koven 'koven ' HERO.LIB l.lib k.Lib 'sub dir'
 expect koven 'koven HERO.LIB '
 expect koven 'koven -' --help -h --version
-expect spritegen 'spritegen ' x.cod Y.COD HERO.LIB l.lib 'sub dir'
+expect spritegen 'spritegen ' x.cod Y.COD Tiles.Cod HERO.LIB l.lib k.Lib 'sub dir'
 expect spritegen 'spritegen OUT.LIB ' hero max
 expect spritegen 'spritegen OUT.LIB hero m' max
+expect spriteview 'spriteview ' x.cod Y.COD Tiles.Cod HERO.LIB l.lib k.Lib 'sub dir'
+expect spriteview 'spriteview T' Tiles.Cod
+expect spriteview 'spriteview k' k.Lib
+expect spriteview 'spriteview HERO.LIB '
+expect spriteview 'spriteview -' --png --scale --palette --help -h --version
+expect spriteview 'spriteview --p' --png --palette
+expect spriteview 'spriteview --png ' 'sub dir'
+expect spriteview 'spriteview --png s' 'sub dir'
+expect spriteview 'spriteview --scale ' 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16
+expect spriteview 'spriteview --scale 1' 1 10 11 12 13 14 15 16
+expect spriteview 'spriteview --scale 17'
+expect spriteview 'spriteview --palette g' game.pal
+expect spriteview 'spriteview --palette ' a.pas B.PAS c.Pas notes.txt w.dic W2.DIC x.cod Y.COD Tiles.Cod \
+  HERO.LIB l.lib k.Lib pas dic.pas.bak game.pal 'sub dir'
+expect spriteview 'spriteview --png out --scale 3 --palette game.pal ' x.cod Y.COD Tiles.Cod HERO.LIB l.lib \
+  k.Lib 'sub dir'
+expect spriteview 'spriteview --scale 3 HERO.LIB --png out '
+expect spriteview 'spriteview HERO.LIB --s' --scale
+# bash cuts "--scale=1" at the "=" into three words, as these lines give them.
+expect spriteview 'spriteview --scale =' 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16
+expect spriteview 'spriteview --scale = 1' 1 10 11 12 13 14 15 16
+expect spriteview 'spriteview --png = s' 'sub dir'
+expect spriteview 'spriteview --png = out --scale = 2 ' x.cod Y.COD Tiles.Cod HERO.LIB l.lib k.Lib 'sub dir'
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures completion cases failed"

@@ -4,13 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "dumper/keldrix.h"
+#include "platform/exit.h"
+#include "splitter/koven.h"
 #include "tests/sprite/run_support.h"
 #include "tests/support/pty_session.h"
+#include "viewer/spriteview.h"
 
 namespace {
 
@@ -112,6 +119,9 @@ TEST(HelpAndVersion, AnywhereOnTheCommandLineTheRequestWinsAndTouchesNoFile) {
       {"keldrix", {"L.LIB", "--version"}, "keldrix (MOBRIX"},
       {"koven", {"L.LIB", "-h"}, "Usage: koven "},
       {"koven", {"--version", "L.LIB"}, "koven (MOBRIX"},
+      {"spriteview", {"--png", "pictures", "L.LIB", "-h"}, "Usage: spriteview "},
+      {"spriteview", {"--scale", "99", "--version"}, "spriteview (MOBRIX"},
+      {"spriteview", {"L.LIB", "--png=pictures", "--help"}, "Usage: spriteview "},
   };
   RunOptions in_dir;
   in_dir.cwd = dir.path;
@@ -128,12 +138,132 @@ TEST(HelpAndVersion, AnywhereOnTheCommandLineTheRequestWinsAndTouchesNoFile) {
 TEST(HelpAndVersion, AnAnswerThatCannotBeWrittenIsAFailure) {
   RunOptions full;
   full.stdout_path = "/dev/full";
-  for (const char* program : {"translate", "keldrix", "koven"}) {
+  for (const char* program : {"translate", "keldrix", "koven", "spriteview"}) {
     const RunResult r = RunUnder(program, {"--help"}, "C.UTF-8", full);
     EXPECT_EQ(r.exit_code, 101) << program;
     EXPECT_NE(r.err.find("Runtime error 101 at write of standard output"), std::string::npos) << program;
   }
   EXPECT_NE(RunUnder("spritegen", {"--version"}, "C.UTF-8", full).exit_code, 0);
+}
+
+// Text with every run of blanks, tabs and line ends as one blank, in lower
+// case: what a reader sees, however the lines break.
+std::string Flat(const std::string& text) {
+  std::string flat;
+  for (char c : text) {
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      if (!flat.empty() && flat.back() != ' ') flat += ' ';
+    } else {
+      flat += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+  }
+  return flat;
+}
+
+// The entries of the help's "Exit status:" list: "  N    text" with its
+// continuation lines, up to the next empty line.
+std::map<int, std::string> HelpExitStatus(const std::string& help) {
+  std::map<int, std::string> entries;
+  std::istringstream in(help.substr(std::min(help.find("\nExit status:\n"), help.size())));
+  std::string line;
+  std::getline(in, line);
+  std::getline(in, line);
+  int code = -1;
+  while (std::getline(in, line) && !line.empty()) {
+    if (line.size() > 2 && line.compare(0, 2, "  ") == 0 && std::isdigit(static_cast<unsigned char>(line[2]))) {
+      code = std::stoi(line.substr(2));
+      entries[code] = Flat(line.substr(line.find(' ', 2)));
+    } else if (code >= 0) {
+      entries[code] += " " + Flat(line);
+    }
+  }
+  return entries;
+}
+
+// The entries of the manual page's EXIT STATUS section, as mandoc renders
+// it in markdown: a line holding the code alone, then its text.
+std::map<int, std::string> ManualExitStatus(const std::string& program) {
+  const RunResult r = sprite_test::run_program(
+      "mandoc", {"mandoc", "-Tmarkdown", std::string(SOURCE_DIR) + "/man/" + program + ".1"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  std::map<int, std::string> entries;
+  std::istringstream in(r.out);
+  std::string line;
+  while (std::getline(in, line) && line != "# EXIT STATUS") {
+  }
+  int code = -1;
+  while (std::getline(in, line) && line.rfind("# ", 0) != 0) {
+    if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
+      code = std::stoi(line);
+      entries[code] = "";
+    } else if (code >= 0) {
+      entries[code] += " " + Flat(line);
+    }
+  }
+  return entries;
+}
+
+// The help and the manual page name each exit code of the program with
+// what it means: the codes the program's code ends with, each error code
+// with its error line.
+TEST(HelpAndVersion, TheHelpAndTheManualPageNameTheProgramsExitCodes) {
+  auto error_line = [](std::string_view message) { return "\"*** error: " + Flat(std::string(message)) + "\""; };
+  const std::string runtime_101 = "runtime error 101 at", runtime_203 = "runtime error 203 at";
+  struct Entry {
+    int code;
+    std::string says;
+  };
+  struct Case {
+    const char* program;
+    std::vector<Entry> entries;
+  };
+  using namespace dumper;
+  const Case cases[] = {
+      {"keldrix",
+       {{0, "listed"},
+        {ERR_FILEIO, error_line(get_error_message(ERR_FILEIO))},
+        {ERR_NOSPRITE, error_line(get_error_message(ERR_NOSPRITE))},
+        {ERR_FILENOTFOUND, error_line(get_error_message(ERR_FILENOTFOUND))},
+        {platform::kDiskWriteError, runtime_101},
+        {platform::kHeapOverflow, runtime_203}}},
+      {"koven",
+       {{0, "every sprite was written"},
+        {1, "usage text"},
+        {splitter::ERR_FILEIO, error_line(splitter::get_error_message(splitter::ERR_FILEIO))},
+        {splitter::ERR_NOSPRITE, error_line(splitter::get_error_message(splitter::ERR_NOSPRITE))},
+        {splitter::ERR_DISKFULL, error_line(splitter::get_error_message(splitter::ERR_DISKFULL))},
+        {splitter::ERR_TOOMANYSPRITES, error_line(splitter::get_error_message(splitter::ERR_TOOMANYSPRITES))},
+        {platform::kDiskWriteError, runtime_101},
+        {platform::kHeapOverflow, runtime_203}}},
+      {"spriteview",
+       {{viewer::EXIT_COMPLETE, "shown or written"},
+        {viewer::EXIT_COMMAND_LINE, "bad option"},
+        {viewer::EXIT_FILEIO, "\"i/o-error with file\""},
+        {viewer::EXIT_NOSPRITE, "\"no (or corrupted) sprite file\""},
+        {viewer::EXIT_DAMAGED, "damaged header"},
+        {viewer::EXIT_PNG, "png file"},
+        {viewer::EXIT_NOTFOUND, "\"file doesn't exist!\""},
+        {platform::kDiskWriteError, runtime_101},
+        {platform::kHeapOverflow, runtime_203}}},
+  };
+  for (const Case& c : cases) {
+    const RunResult help = RunUnder(c.program, {"--help"}, "C.UTF-8");
+    const std::map<int, std::string> documents[] = {HelpExitStatus(help.out), ManualExitStatus(c.program)};
+    for (int which = 0; which < 2; ++which) {
+      SCOPED_TRACE(std::string(c.program) + (which == 0 ? " --help" : ": the manual page"));
+      const std::map<int, std::string>& listed = documents[which];
+      std::set<int> want, got;
+      for (const Entry& e : c.entries) want.insert(e.code);
+      for (const auto& [code, text] : listed) got.insert(code);
+      EXPECT_EQ(got, want);
+      for (const Entry& e : c.entries) {
+        const auto it = listed.find(e.code);
+        if (it == listed.end()) continue;
+        EXPECT_NE(it->second.find(e.says), std::string::npos) << e.code << ": " << it->second;
+      }
+      EXPECT_NE(listed.count(0) ? listed.at(0).find("version") : std::string::npos, std::string::npos);
+    }
+  }
 }
 
 TEST(HelpAndVersion, TheDosWaysOfAskingStillGiveTheUsageScreens) {

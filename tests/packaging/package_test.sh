@@ -38,7 +38,7 @@ for bin in "$usr"/bin/*; do
   grep -q "^# NAME" <<<"$rendered" || fail "the manual page of $program has no NAME"
   [ -f "$usr/share/bash-completion/completions/$program" ] || fail "no completion for $program"
 done
-[ "$programs" -ge 4 ] || fail "only $programs programs in the package"
+[ "$programs" -ge 5 ] || fail "only $programs programs in the package"
 [ -f "$usr/share/bash-completion/completions/_mobrix-tools" ] || fail "no shared completion helpers"
 for f in copyright changelog.gz README.md; do
   [ -f "$doc/$f" ] || fail "no $doc/$f"
@@ -57,6 +57,17 @@ cmp -s HERO.LIB HERO.NEW || fail "the listing does not assemble back into the li
 mkdir parts
 (cd parts && "$usr/bin/koven" ../HERO.LIB >koven.txt) || fail "koven ended with $?"
 cat parts/KOVEN*.COD | cmp -s - HERO.LIB || fail "koven's pieces do not make the library"
+
+# spritegen makes the sprite of the 256 colour numbers; spriteview writes it
+# as the PNG file the demo shows in the README, byte for byte, and names it.
+"$usr/bin/spritegen" TILES.COD 4x16:tiles || fail "spritegen ended with $?"
+out=$("$usr/bin/spriteview" --scale 8 --png pictures TILES.COD) || fail "spriteview ended with $?"
+[ "$out" = "TILES sprite 0: 16 x 16 pixels
+wrote pictures/TILES-0.png" ] || fail "spriteview says: $out"
+cmp -s pictures/TILES-0.png "$src/examples/TILES-0.png" || fail "spriteview's PNG differs from examples/TILES-0.png"
+# Without a colour terminal, the headings and the hint.
+out=$(TERM=dumb "$usr/bin/spriteview" HERO.LIB) || fail "spriteview ended with $?"
+grep -q "^HERO sprite 0: 20 x 4 pixels$" <<<"$out" || fail "spriteview shows: $out"
 
 # translate rewrites the demo with its dictionary, in a batch run.
 cp "$src/examples/demo.pas" "$src/examples/demo.dic" .

@@ -48,6 +48,8 @@ TEST(Cp437, LocaleTextBecomesCodePage437) {
       {"\xE4\xDF", Charset::Latin1, "\x84\xE1"},
       {"\xA4", Charset::Latin1, "?"},              // ¤
       {"\xE4x", Charset::Ascii, "?x"},
+      {"Z\xC3\xA4hler", Charset::Ascii, "Z\x84hler"},  // valid UTF-8 is read as UTF-8
+      {"Z\xC3\xA4hler", Charset::Latin1, "Z\x84hler"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -129,8 +131,13 @@ TEST(Keys, Decoding) {
       {"\xE2\x94\x80", false, Charset::Utf8, 3, 196, -1},
       {"\xE2\x82\xAC", false, Charset::Utf8, 3, '?', -1},
       {"\xC3x", false, Charset::Utf8, 1, '?', -1},    // broken: no waiting
-      {"\xE4", false, Charset::Latin1, 1, 132, -1},
-      {"\xE4", false, Charset::Ascii, 1, '?', -1},
+      {"\xE4", false, Charset::Latin1, 0, -1, -1},   // maybe the start of UTF-8
+      {"\xE4", true, Charset::Latin1, 1, 132, -1},
+      {"\xE4x", false, Charset::Latin1, 1, 132, -1},
+      {"\xE4", true, Charset::Ascii, 1, '?', -1},
+      // Typed UTF-8 is UTF-8 under any locale.
+      {"\xC3\xA4", false, Charset::Ascii, 2, 132, -1},
+      {"\xC3\x9F", false, Charset::Latin1, 2, 225, -1},
       {std::string(1, '\0'), false, Charset::Utf8, 1, -1, -1},
   };
   for (const Case& c : cases) {

@@ -75,7 +75,9 @@ TEST_P(FpcRoundTrip, RewrittenProgramCompilesToTheSameObject) {
 
 // Our own programs with German comments of every shape, and the demo: Turbo
 // Pascal programs (one with a licence header of 5400 characters and banners
-// of 120), a Delphi unit and a Free Pascal program with line comments.
+// of 120), a Delphi unit and a Free Pascal program with line comments, and
+// one program in code page 437, Windows-1252 and UTF-8 (with a byte order
+// mark).
 INSTANTIATE_TEST_SUITE_P(Programs, FpcRoundTrip,
                          ::testing::Values(Program{"tests/translate/pascal/zaehler.pas", "tp", false},
                                            Program{"tests/translate/pascal/lfzeilen.pas", "tp", false},
@@ -83,7 +85,10 @@ INSTANTIATE_TEST_SUITE_P(Programs, FpcRoundTrip,
                                            Program{"examples/demo.pas", "tp", false},
                                            Program{"tests/translate/pascal/figuren.pas", "delphi", false},
                                            Program{"tests/translate/pascal/liste.pas", "objfpc", true},
-                                           Program{"tests/translate/pascal/lizenz.pas", "tp", false}),
+                                           Program{"tests/translate/pascal/lizenz.pas", "tp", false},
+                                           Program{"tests/translate/pascal/ampel_cp437.pas", "tp", false},
+                                           Program{"tests/translate/pascal/ampel_cp1252.pas", "tp", false},
+                                           Program{"tests/translate/pascal/ampel_utf8.pas", "tp", false}),
                          [](const ::testing::TestParamInfo<Program>& info) {
                            return std::filesystem::path(info.param.path).stem().string();
                          });
