@@ -14,16 +14,23 @@
 //   at con_tick at most every few tens of milliseconds, at console_close).
 //   Until the first con_clear the output is a plain stream at the terminal's
 //   own position; from then on the terminal shows the model, by difference.
+//   The model is 80 by 25 whatever the terminal's size: a smaller terminal
+//   shows a view of it (terminal.h). When the keyboard is a terminal and the
+//   output is not, the console draws and reads through /dev/tty and writes
+//   the transcript to the output at the same time, whole lines only.
 // - Transcript: the texts line by line in the locale's character set, no
 //   escape sequence, progress output left out (see transcript.h).
 // - Memory: the model only; the answers come from ConsoleOptions::input.
 //
 // Input: keys are read in raw mode (for that one read only) when the input
-// is a terminal; otherwise each answer is one line of input (batch). Lines
-// from a file or pipe are in the locale's character set and are turned into
-// code page 437; ConsoleOptions::input (Memory mode) is code page 437 as it
-// stands. At the end of input both reads throw ProgramExit (exit.h) with
-// the message in ConsoleOptions::end_of_input.
+// is a terminal; otherwise each answer is one line of input (batch). A line
+// on a terminal is edited with the keys of line_editor.h. Lines from a file
+// or pipe are in the locale's character set and are turned into code page
+// 437; ConsoleOptions::input (Memory mode) is code page 437 as it stands. At
+// the end of input (end of file, the terminal's end-of-input key, a hang-up
+// while the keyboard is read) both reads throw ProgramExit (exit.h) with
+// end_of_input set and the message in ConsoleOptions::end_of_input; a
+// program may catch it and finish its work instead.
 #pragma once
 
 #include <cstdint>

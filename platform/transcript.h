@@ -12,8 +12,11 @@
 //   it holds text;
 // - a wrap at column 80 does not end it: a text is kept whole on one line;
 // - output written while progress is on is left out entirely.
-// Before a key is read the line so far is written out, so that a person
-// sees the prompt; text written afterwards over that part starts a new line.
+// In Transcript mode the line so far is written out before a key is read,
+// so that a person sees the prompt; text written afterwards over that part
+// starts a new line. Beside a terminal (the transcript on standard output)
+// only whole lines are written. A line edited on a terminal goes into the
+// transcript once, as finally typed (transcript_answer).
 #pragma once
 
 #include <cstdint>
