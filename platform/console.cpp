@@ -2,6 +2,7 @@
 // keyboard (raw keys from a terminal, or batch input by lines).
 #include "platform/console.h"
 
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 
 #include "platform/exit.h"
+#include "platform/line_editor.h"
 #include "platform/terminal.h"
 #include "platform/transcript.h"
 
@@ -18,10 +20,11 @@ namespace {
 
 constexpr size_t kOutLimit = 64 * 1024;  // write the transcript out beyond this
 
-bool transcript_on(const Console& con) { return con.mode == ConsoleMode::Transcript && !con.progress; }
+bool transcript_on(const Console& con) { return con.transcript_fd >= 0 && !con.progress && !con.editing; }
 bool stream_on(const Console& con) { return con.mode == ConsoleMode::Terminal && !con.term.screen_mode; }
 
 [[noreturn]] void end_of_input(Console& con) {
+  con.input_eof = true;
   con_flush(con);
   throw end_of_input_exit(con);
 }
@@ -59,8 +62,9 @@ bool next_line(Console& con, std::string& line) {
   return true;
 }
 
-// The line editor on a terminal: printable keys, Backspace, Enter.
-std::string edit_line(Console& con) {
+// The line editor on a terminal without escape sequences (the transcript
+// is what the user sees): printable keys, Backspace, Enter.
+std::string edit_line_plain(Console& con) {
   RawKeyboard raw(con);
   std::string line;
   for (;;) {
@@ -97,15 +101,165 @@ std::string edit_line(Console& con) {
   return line;
 }
 
+// Where the edited text begins on the screen, as a linear position: line
+// (may lie above the screen once it has scrolled) and column, and the
+// screen's scroll count then.
+struct Anchor {
+  long line = 1;
+  int col = 1;
+  long scrolled = 0;
+};
+
+
+// The linear screen position of character i of the text.
+void position_of(const Console& con, const Anchor& a, size_t i, long& line, int& col) {
+  const long offset = a.col - 1 + static_cast<long>(i);
+  line = a.line - (con.screen.scrolled - a.scrolled) + offset / Screen::width;
+  col = static_cast<int>(offset % Screen::width) + 1;
+}
+
+Anchor anchor_before_cursor(const Console& con, size_t length) {
+  const long linear = static_cast<long>(con.screen.line - 1) * Screen::width + (con.screen.col - 1) -
+                      static_cast<long>(length);
+  // Floor division: a start above the screen has a line of 0 or less.
+  const long row = linear >= 0 ? linear / Screen::width : -((-linear + Screen::width - 1) / Screen::width);
+  return {row + 1, static_cast<int>(linear - row * Screen::width) + 1, con.screen.scrolled};
+}
+
+void place(Console& con, const Anchor& a, size_t i) {
+  long line = 0;
+  int col = 1;
+  position_of(con, a, i, line, col);
+  // A cursor above the screen (in a line longer than the screen) shows on
+  // the first line.
+  con_goto(con, col, static_cast<int>(std::clamp(line, 1L, static_cast<long>(Screen::max_height))));
+}
+
+// Writes the text from character `from` on and blanks what is left of the
+// old text beyond its new end.
+void render(Console& con, const Anchor& a, const std::string& text, size_t from, size_t old_length) {
+  long line = 0;
+  int col = 1;
+  if (from < text.size()) {
+    position_of(con, a, from, line, col);
+    if (line < 1) {  // skip what lies above the screen
+      const size_t skip = static_cast<size_t>((1 - line) * Screen::width - (col - 1));
+      from += skip;
+    }
+    if (from < text.size()) {
+      place(con, a, from);
+      for (size_t i = from; i < text.size(); ++i) con_put(con, static_cast<uint8_t>(text[i]));
+    }
+  }
+  if (old_length > text.size()) {
+    long last_line = 0;
+    int last_col = 1;
+    position_of(con, a, old_length - 1, last_line, last_col);
+    position_of(con, a, text.size(), line, col);
+    for (long l = std::max(line, 1L); l <= std::min(last_line, static_cast<long>(Screen::max_height)); ++l) {
+      con_goto(con, l == line ? col : 1, static_cast<int>(l));
+      con_clear_eol(con);
+    }
+  }
+}
+
+// Bracketed paste while a line is read on a terminal: pasted text comes
+// between two marks, so that its line breaks do not end the line.
+struct PasteMarks {
+  explicit PasteMarks(Console& c) : con(c), on(c.mode == ConsoleMode::Terminal) {
+    if (on) con.out += "\x1b[?2004h";
+  }
+  ~PasteMarks() {
+    if (on) con.out += "\x1b[?2004l";
+  }
+  PasteMarks(const PasteMarks&) = delete;
+  PasteMarks& operator=(const PasteMarks&) = delete;
+  Console& con;
+  bool on;
+};
+
+struct Editing {
+  explicit Editing(Console& c) : con(c) { con.editing = true; }
+  ~Editing() { con.editing = false; }
+  Editing(const Editing&) = delete;
+  Editing& operator=(const Editing&) = delete;
+  Console& con;
+};
+
+
+// The line editor on a terminal (line_editor.h), echoed through the model.
+// The screen's cursor stands right after read.text when it is called (an
+// empty text: where the line begins); the editing starts with the cursor at
+// read.cursor. Enter: the cursor goes to the next line, the line joins the
+// history and, when a transcript is written, the transcript. Escape: the
+// screen's cursor is left right after the text.
+void edit_line_on_terminal(Console& con, LineRead& read) {
+  RawKeyboard raw(con);
+  PasteMarks paste(con);
+  Editing editing(con);
+  LineEdit e;
+  line_edit_start(e, read.text, con.max_line_length, &con.history);
+  e.cursor = std::min(read.cursor, e.text.size());
+  const Anchor a = anchor_before_cursor(con, e.text.size());
+  std::string shown = e.text;
+  place(con, a, e.cursor);
+  EditStep step = EditStep::Continue;
+  while (step == EditStep::Continue) {
+    const int code = con_read_key(con);
+    const int scan = code == 0 ? con_read_key(con) : -1;
+    step = line_edit_key(e, code, scan);
+    if (e.bell) {
+      con_put(con, 7);
+      e.bell = false;
+    }
+    // A paste comes as many keys at once: the screen follows once they are in.
+    if (step == EditStep::Continue && !con.keybuf.empty()) continue;
+    const size_t common = static_cast<size_t>(
+        std::mismatch(shown.begin(), shown.begin() + static_cast<long>(std::min(shown.size(), e.text.size())),
+                      e.text.begin())
+            .first -
+        shown.begin());
+    if (common != shown.size() || common != e.text.size()) render(con, a, e.text, common, shown.size());
+    shown = e.text;
+    place(con, a, step == EditStep::Continue ? e.cursor : e.text.size());
+  }
+  read.text = e.text;
+  read.cursor = e.cursor;
+  read.escaped = step == EditStep::Escape;
+  if (read.escaped) return;
+  if (!e.text.empty() && (con.history.empty() || con.history.back() != e.text)) con.history.push_back(e.text);
+  con.editing = false;
+  if (con.transcript_fd >= 0 && !con.progress) transcript_answer(con, e.text);
+  con_writeln(con);
+}
+
 }  // namespace
 
 void console_open(Console& con, const ConsoleOptions& options) {
   con.in_fd = options.in_fd;
   con.out_fd = options.out_fd;
   con.mode = options.mode;
+  con.transcript_fd = -1;
+  con.term = {};
   if (options.detect) {
-    con.mode = terminal_usable(options.out_fd) ? ConsoleMode::Terminal : ConsoleMode::Transcript;
+    // The console belongs to the terminal the user sits at: with the
+    // keyboard a terminal and the output elsewhere, the screen is drawn on
+    // /dev/tty and the output receives the transcript.
+    int tty = -1;
+    if (::isatty(options.in_fd) == 1 && ::isatty(options.out_fd) != 1 && terminal_type_usable()) {
+      tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+    }
+    if (tty >= 0) {
+      con.in_fd = tty;
+      con.out_fd = tty;
+      con.term.own_tty = true;
+      con.mode = ConsoleMode::Terminal;
+      con.transcript_fd = options.out_fd;
+    } else {
+      con.mode = terminal_usable(options.out_fd) ? ConsoleMode::Terminal : ConsoleMode::Transcript;
+    }
   }
+  if (con.mode == ConsoleMode::Transcript) con.transcript_fd = con.out_fd;
   con.charset = con.mode == ConsoleMode::Memory ? Charset::Utf8 : locale_charset();
   con.input = con.mode == ConsoleMode::Memory ? options.input : std::string();
   con.input_pos = 0;
@@ -121,7 +275,8 @@ void console_open(Console& con, const ConsoleOptions& options) {
   con.keybuf.clear();
   con.out.clear();
   con.transcript = {};
-  con.term = {};
+  con.editing = false;
+  con.history.clear();
   con.last_draw_ns = 0;
   con.end_of_input = options.end_of_input;
   con.max_line_length = options.max_line_length;
@@ -132,18 +287,19 @@ void console_open(Console& con, const ConsoleOptions& options) {
 }
 
 void console_close(Console& con) {
-  switch (con.mode) {
-    case ConsoleMode::Memory:
-      return;
-    case ConsoleMode::Transcript:
-      transcript_finish(con);
-      write_out(con);
-      break;
-    case ConsoleMode::Terminal:
-      terminal_close(con);
-      break;
+  if (con.mode == ConsoleMode::Memory) return;
+  if (con.transcript_fd >= 0) {
+    transcript_finish(con);
+    transcript_write_out(con);
   }
+  if (con.mode == ConsoleMode::Terminal) terminal_close(con);
   keyboard_close(con);
+  if (con.term.own_tty && con.in_fd >= 0) {
+    ::close(con.in_fd);
+    con.in_fd = -1;
+    con.out_fd = -1;
+    con.term.own_tty = false;
+  }
 }
 
 void con_clear(Console& con) {
@@ -172,8 +328,9 @@ void con_goto(Console& con, int col, int line) {
 void con_put(Console& con, uint8_t c) {
   if (transcript_on(con)) {
     transcript_put(con, c);
-    if (con.out.size() >= kOutLimit) write_out(con);
-  } else if (con.mode == ConsoleMode::Terminal) {
+    if (con.transcript.out.size() >= kOutLimit) transcript_write_out(con);
+  }
+  if (con.mode == ConsoleMode::Terminal) {
     if (!con.term.screen_mode) {
       terminal_stream_put(con, c);
     } else if (c == 7) {
@@ -222,9 +379,11 @@ void con_flush(Console& con) {
       return;
     case ConsoleMode::Transcript:
       transcript_send_partial(con);
-      write_out(con);
+      transcript_write_out(con);
       return;
     case ConsoleMode::Terminal:
+      // The transcript beside the terminal is a log: whole lines only.
+      if (con.transcript_fd >= 0) transcript_write_out(con);
       terminal_draw(con);
       return;
   }
@@ -255,9 +414,28 @@ void con_discard_keys(Console& con) {
 }
 
 std::string con_read_line(Console& con) {
+  LineRead read;
+  do {
+    con_edit_line(con, read);
+  } while (read.escaped);
+  return read.text;
+}
+
+void con_edit_line(Console& con, LineRead& read) {
+  read.escaped = false;
   if (con.key_tty) {
-    const std::string typed = edit_line(con);
-    return con.lines_utf8 ? cp437_to_message(typed, Charset::Utf8) : typed;
+    if (con.mode == ConsoleMode::Terminal) {
+      edit_line_on_terminal(con, read);
+    } else {
+      read.text = edit_line_plain(con);
+      read.cursor = read.text.size();
+    }
+    // The editing is in code page 437; an answer given goes out as asked.
+    if (!read.escaped && con.lines_utf8) {
+      read.text = cp437_to_message(read.text, Charset::Utf8);
+      read.cursor = read.text.size();
+    }
+    return;
   }
   con_flush(con);
   std::string line;
@@ -278,7 +456,15 @@ std::string con_read_line(Console& con) {
     con_write(con, locale_to_cp437(line, Charset::Utf8));
   }
   con_writeln(con);
-  return line;
+  read.text = line;
+  read.cursor = line.size();
 }
+
+void con_restore(Console& con, const Screen& screen) {
+  if (con.mode == ConsoleMode::Terminal && !con.term.screen_mode) terminal_enter_screen_mode(con);
+  con.screen = screen;
+}
+
+bool con_input_ended(const Console& con) { return con.input_eof; }
 
 }  // namespace platform

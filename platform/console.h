@@ -14,16 +14,23 @@
 //   at con_tick at most every few tens of milliseconds, at console_close).
 //   Until the first con_clear the output is a plain stream at the terminal's
 //   own position; from then on the terminal shows the model, by difference.
+//   The model is 80 by 25 whatever the terminal's size: a smaller terminal
+//   shows a view of it (terminal.h). When the keyboard is a terminal and the
+//   output is not, the console draws and reads through /dev/tty and writes
+//   the transcript to the output at the same time, whole lines only.
 // - Transcript: the texts line by line in the locale's character set, no
 //   escape sequence, progress output left out (see transcript.h).
 // - Memory: the model only; the answers come from ConsoleOptions::input.
 //
 // Input: keys are read in raw mode (for that one read only) when the input
-// is a terminal; otherwise each answer is one line of input (batch). Lines
-// from a file or pipe are in the locale's character set and are turned into
-// code page 437; ConsoleOptions::input (Memory mode) is code page 437 as it
-// stands. At the end of input both reads throw ProgramExit (exit.h) with
-// the message in ConsoleOptions::end_of_input.
+// is a terminal; otherwise each answer is one line of input (batch). A line
+// on a terminal is edited with the keys of line_editor.h. Lines from a file
+// or pipe are in the locale's character set and are turned into code page
+// 437; ConsoleOptions::input (Memory mode) is code page 437 as it stands. At
+// the end of input (end of file, the terminal's end-of-input key, a hang-up
+// while the keyboard is read) both reads throw ProgramExit (exit.h) with
+// end_of_input set and the message in ConsoleOptions::end_of_input; a
+// program may catch it and finish its work instead.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +40,7 @@
 
 #include "platform/console_state.h"
 #include "platform/cp437.h"
+#include "platform/line_editor.h"
 #include "platform/screen.h"
 
 namespace platform {
@@ -100,5 +108,17 @@ void con_discard_keys(Console& con);
 // cursor to the next line. Only the first max_line_length characters count
 // (ConsoleOptions). Code page 437.
 std::string con_read_line(Console& con);
+// con_read_line that also ends at Escape (on a terminal): read.text and
+// read.cursor start the editing and give back the text as it stands; with
+// read.escaped the screen's cursor stands right after the text, and a
+// further call with the same read goes on editing it. Batch input has no
+// Escape: each call takes the next line.
+void con_edit_line(Console& con, LineRead& read);
+// Puts back a model kept before (a question written over the screen and
+// taken back); the terminal follows at the next drawing.
+void con_restore(Console& con, const Screen& screen);
+// True once the input has ended for good (end of file, hang-up): nothing
+// more can be asked. The terminal's end-of-input key alone does not end it.
+bool con_input_ended(const Console& con);
 
 }  // namespace platform

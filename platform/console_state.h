@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/exit.h"
@@ -32,6 +33,7 @@ struct TranscriptLine {
   std::u32string wide;  // per character of text: the one it stands for (Cell::wide), or 0
   size_t pos = 0;    // where the next character goes
   size_t sent = 0;   // characters of text already written out
+  std::string out;   // bytes waiting to be written to Console::transcript_fd
 };
 
 // What the terminal shows (Terminal mode); see terminal.h.
@@ -45,6 +47,8 @@ struct TerminalState {
   int cols = 80;
   bool restored = false;     // console_close has run
   bool raw = false;          // the keyboard is in raw mode (RawKeyboard)
+  int top = 1;               // model line shown on the terminal's first line
+  bool own_tty = false;      // out_fd and in_fd are /dev/tty, opened by the console
 };
 
 // The console's state. Only the functions above touch it; tests read `screen`.
@@ -53,6 +57,10 @@ struct Console {
   Screen screen;
   int in_fd = 0;
   int out_fd = 1;
+  // Where the transcript goes: out_fd in Transcript mode; standard output
+  // beside a terminal drawn through /dev/tty; -1 for none.
+  int transcript_fd = -1;
+  bool editing = false;             // a line is being edited: the transcript waits for the answer
   Charset charset = Charset::Utf8;
   bool progress = false;
   bool key_tty = false;             // keys from a terminal in raw mode
@@ -60,7 +68,7 @@ struct Console {
   int pending_scan = -1;            // scan code waiting after a 0
   std::string input;                // Memory/batch input not yet consumed
   size_t input_pos = 0;
-  bool input_eof = false;           // batch: the input file has ended
+  bool input_eof = false;           // the input has ended (end of file, hang-up): nothing more can be read
   std::string keybuf;               // terminal: bytes read but not yet decoded
   std::string out;                  // bytes waiting to be written to out_fd
   TranscriptLine transcript;
@@ -69,12 +77,13 @@ struct Console {
   std::string end_of_input;         // the program's message at the end of input, code page 437
   size_t max_line_length = kMaxLineLength;  // characters a line read keeps
   bool lines_utf8 = false;          // a line read gives UTF-8 instead of code page 437
+  std::vector<std::string> history;  // this run's typed lines (code page 437), for Up and Down
 };
 
 // What a read throws at the end of input: kEndOfInputExit and the program's
 // message in the console's character set.
 inline ProgramExit end_of_input_exit(const Console& con) {
-  return ProgramExit{kEndOfInputExit, cp437_to_message(con.end_of_input, con.charset)};
+  return ProgramExit{kEndOfInputExit, cp437_to_message(con.end_of_input, con.charset), true};
 }
 
 }  // namespace platform

@@ -11,6 +11,9 @@ namespace platform {
 struct ProgramExit {
   int code = 0;
   std::string message;  // for standard error; empty for none
+  // The console's input has ended at a read (end of file, the terminal's
+  // end-of-input key, a hang-up): a program may finish its work instead.
+  bool end_of_input = false;
 };
 
 // The run-time error report for failures that the program does not handle

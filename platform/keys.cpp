@@ -39,6 +39,8 @@ int tilde_scan(int n) {
     case 17: case 18: case 19: case 20: case 21: return 64 + (n - 17);
     case 23: return 133;
     case 24: return 134;
+    case 200: return kScanPasteStart;
+    case 201: return kScanPasteEnd;
     default: return -1;
   }
 }

@@ -12,6 +12,8 @@
 //   CSI 11~..15~, 17~..21~       F1..F5 59..63, F6..F10 64..68
 //   CSI 23~ 24~                  F11 133, F12 134
 //   CSI [A..[E                   F1..F5 (Linux console)
+//   CSI 200~ / 201~              start / end of a bracketed paste
+//                                (kScanPasteStart / kScanPasteEnd, not PC codes)
 // Any other escape sequence is swallowed. Escape alone gives 27, Enter (CR
 // or LF) 13, Backspace (DEL or BS) 8. Typed UTF-8 (or Latin-1 bytes under a
 // Latin-1 locale) becomes code page 437, "?" without a form.
@@ -22,6 +24,10 @@
 #include "platform/cp437.h"
 
 namespace platform {
+
+// The marks around pasted text, given as scan codes of their own.
+inline constexpr int kScanPasteStart = 200;
+inline constexpr int kScanPasteEnd = 201;
 
 struct KeyDecode {
   int consumed = 0;  // bytes used; 0: the bytes so far are not a whole key

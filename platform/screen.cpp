@@ -56,7 +56,7 @@ void screen_put(Screen& s, uint8_t c) {
     default:
       break;
   }
-  row_of(s, s.line)[s.col - 1] = Cell{c, s.bright, s.next_wide};
+  row_of(s, s.line)[s.col - 1] = Cell{c, s.bright, false, s.next_wide};
   if (++s.col > Screen::width) {
     s.col = 1;
     line_feed(s);

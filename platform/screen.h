@@ -18,6 +18,7 @@ namespace platform {
 struct Cell {
   uint8_t ch = ' ';
   bool bright = false;
+  bool cut = false;  // a view's mark for a line cut at its last column (never in a model)
   // A character that code page 437 has no code for (ch is "?" then), shown
   // as itself where the terminal can; 0 for none.
   char32_t wide = 0;

@@ -42,6 +42,7 @@ namespace {
 constexpr int64_t kDrawInterval = 40'000'000;  // ns between drawings during long work
 constexpr int kEscapeWaitMs = 100;             // for the rest of a key's sequence
 constexpr size_t kStreamLimit = 64 * 1024;
+constexpr int kCtrlL = 12;
 
 // What the signal handlers need. A signal handler cannot reach the console,
 // so this is the one piece of state outside it; it is set by console_open
@@ -58,8 +59,10 @@ struct RestoreState {
 RestoreState g_restore;
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_continued = 0;  // stopped (Ctrl-Z) and continued since
+volatile sig_atomic_t g_reading = 0;    // the keyboard is read (raw mode, RawKeyboard)
+volatile sig_atomic_t g_hung_up = 0;    // a hang-up came while the keyboard was read
 
-constexpr char kResetSequence[] = "\x1b[0m\x1b[?7h";
+constexpr char kResetSequence[] = "\x1b[0m\x1b[?7h\x1b[?2004l";
 
 // The terminal's mode as before the program, its attributes reset: all that
 // the handlers below do besides ending or stopping the program.
@@ -72,6 +75,25 @@ void on_fatal_signal(int sig) {
   const int saved_errno = errno;
   restore_in_handler();
   // SA_RESETHAND has put back the default action: end as that signal.
+  errno = saved_errno;
+  ::raise(sig);
+}
+
+// A hang-up while the keyboard is read (a question) ends the input, like the
+// end of a file: the program may finish its work, and a second hang-up
+// signal (the session's and the process group's) changes nothing. At any
+// other moment it ends the program.
+void on_hangup(int sig) {
+  if (g_reading != 0 || g_hung_up != 0) {
+    g_hung_up = 1;
+    return;
+  }
+  const int saved_errno = errno;
+  restore_in_handler();
+  struct sigaction sa {};
+  sa.sa_handler = SIG_DFL;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(sig, &sa, nullptr);
   errno = saved_errno;
   ::raise(sig);
 }
@@ -117,7 +139,8 @@ void install_handlers(Console& con) {
   g_resized = 0;
   install(SIGINT, on_fatal_signal, SA_RESETHAND, g_restore.old_int);
   install(SIGTERM, on_fatal_signal, SA_RESETHAND, g_restore.old_term);
-  install(SIGHUP, on_fatal_signal, SA_RESETHAND, g_restore.old_hup);
+  install(SIGHUP, on_hangup, 0, g_restore.old_hup);
+  g_hung_up = 0;
   install(SIGQUIT, on_fatal_signal, SA_RESETHAND, g_restore.old_quit);
   // No SA_RESTART: a key read returns to redraw after a resize.
   if (con.mode == ConsoleMode::Terminal) install(SIGWINCH, on_winch, 0, g_restore.old_winch);
@@ -176,32 +199,72 @@ void resume_after_stop(Console& con) {
   g_resized = 1;  // the size may have changed meanwhile
 }
 
+// A resize draws the whole view again; the model stays 80 by 25.
 void check_resize(Console& con) {
   resume_after_stop(con);
   if (g_resized == 0) return;
   g_resized = 0;
   terminal_size(con.out_fd, con.term.rows, con.term.cols);
-  const int height = std::min(con.term.rows, Screen::max_height);
-  if (height != con.screen.height) screen_set_height(con.screen, height);
   con.term.full_redraw = true;
 }
 
-// The frame: what changed between con.term.shown and the model.
+// The terminal's view of the model: as many lines as the terminal has (up
+// to 25), those that end with the cursor's line; as many columns as it has
+// (up to 80), a line cut short marked with "›" in its last column.
+struct View {
+  int height = Screen::max_height;
+  int width = Screen::width;
+  int top = 1;  // model line on the view's first line
+};
+
+View view_of(const Console& con) {
+  View v;
+  v.height = std::clamp(con.term.rows, 1, Screen::max_height);
+  v.width = std::clamp(con.term.cols, 1, Screen::width);
+  v.top = con.screen.line <= v.height ? 1 : con.screen.line - v.height + 1;
+  return v;
+}
+
+// One line of the view: the model's line, cut to the view's width.
+void view_line(const Screen& model, int line, int width, Cell* out) {
+  const Cell* row = model.cells.data() + (line - 1) * Screen::width;
+  std::copy(row, row + Screen::width, out);
+  if (width >= Screen::width) return;
+  const bool cut = std::any_of(row + width, row + Screen::width, [](const Cell& c) { return c.ch != ' '; });
+  std::fill(out + width, out + Screen::width, Cell{});
+  if (cut) out[width - 1] = Cell{' ', false, true};
+}
+
+void append_cell(std::string& out, const Cell& c, Charset charset) {
+  if (c.cut) {
+    out += charset == Charset::Utf8 ? "\xE2\x80\xBA" : ">";  // "›"
+  } else if (c.wide != 0) {
+    append_wide_glyph(out, c.wide, charset);
+  } else {
+    append_glyph(out, c.ch, charset);
+  }
+}
+
+// The frame: what changed between con.term.shown (the view as the terminal
+// shows it) and the view of the model.
 void draw_frame(Console& con) {
   Screen& shown = con.term.shown;
   const Screen& model = con.screen;
   std::string& out = con.out;
+  const View view = view_of(con);
+  con.term.top = view.top;
   out += "\x1b[?7l";
-  if (con.term.full_redraw || shown.height != model.height) {
+  if (con.term.full_redraw || shown.height != Screen::max_height) {
     out += "\x1b[0m\x1b[H\x1b[2J";
     con.term.bold = false;
-    screen_reset(shown, model.height);
+    screen_reset(shown, Screen::max_height);
     con.term.full_redraw = false;
   }
   int cur_col = -1;  // where the terminal's cursor is; -1: unknown
   int cur_line = -1;
-  for (int line = 1; line <= model.height; ++line) {
-    const Cell* want = model.cells.data() + (line - 1) * Screen::width;
+  Cell want[Screen::width];
+  for (int line = 1; line <= view.height; ++line) {
+    view_line(model, view.top + line - 1, view.width, want);
     Cell* have = shown.cells.data() + (line - 1) * Screen::width;
     int first = 0;
     while (first < Screen::width && want[first] == have[first]) ++first;
@@ -222,11 +285,7 @@ void draw_frame(Console& con) {
     }
     for (int i = first; i < stop; ++i) {
       set_bold(con, want[i].bright);
-      if (want[i].wide != 0) {
-        append_wide_glyph(out, want[i].wide, con.charset);
-      } else {
-        append_glyph(out, want[i].ch, con.charset);
-      }
+      append_cell(out, want[i], con.charset);
     }
     if (erase) {
       set_bold(con, false);
@@ -235,16 +294,16 @@ void draw_frame(Console& con) {
     std::copy(want, want + Screen::width, have);
     cur_line = line;
     cur_col = stop + 1;
-    if (cur_col > Screen::width) cur_col = -1;
+    if (cur_col > view.width) cur_col = -1;
   }
   if (con.term.bell) {
     out += '\a';
     con.term.bell = false;
   }
   out += "\x1b[";
-  append_number(out, model.line);
+  append_number(out, model.line - view.top + 1);
   out += ';';
-  append_number(out, model.col);
+  append_number(out, std::min(model.col, view.width));
   out += "H\x1b[?7h";
 }
 
@@ -264,11 +323,16 @@ ReadResult read_more(Console& con, int timeout_ms) {
     ::sigprocmask(SIG_BLOCK, &wake, &before);
     resume_after_stop(con);
     if (con.mode == ConsoleMode::Terminal && g_resized != 0) terminal_draw(con);
+    if (g_hung_up != 0) {
+      ::sigprocmask(SIG_SETMASK, &before, nullptr);
+      return ReadResult::End;
+    }
     pollfd p{con.in_fd, POLLIN, 0};
     timespec wait{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1'000'000};
     const int r = ::ppoll(&p, 1, timeout_ms >= 0 ? &wait : nullptr, &before);
     const int wait_errno = errno;
     ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (g_hung_up != 0) return ReadResult::End;
     if (r < 0) {
       if (wait_errno != EINTR) return ReadResult::End;
       continue;
@@ -287,15 +351,12 @@ ReadResult read_more(Console& con, int timeout_ms) {
 
 }  // namespace
 
-bool terminal_usable(int out_fd) {
-  if (::isatty(out_fd) != 1) return false;
+bool terminal_type_usable() {
   const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return false;
-  int rows = 0;
-  int cols = 0;
-  terminal_size(out_fd, rows, cols);
-  return cols >= Screen::width;
+  return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
 }
+
+bool terminal_usable(int out_fd) { return ::isatty(out_fd) == 1 && terminal_type_usable(); }
 
 void terminal_size(int fd, int& rows, int& cols) {
   winsize ws{};
@@ -313,7 +374,7 @@ void keyboard_open(Console& con) {
 
 void terminal_open(Console& con) {
   terminal_size(con.out_fd, con.term.rows, con.term.cols);
-  screen_reset(con.screen, std::min(con.term.rows, Screen::max_height));
+  screen_reset(con.screen, Screen::max_height);
   con.term.shown = con.screen;
   con.last_draw_ns = now_ns();
 }
@@ -407,10 +468,12 @@ RawKeyboard::RawKeyboard(Console& c) : con(c) {
   const struct termios raw = raw_mode_of(before);
   active = ::tcsetattr(con.in_fd, TCSANOW, &raw) == 0;
   con.term.raw = active;
+  if (active) g_reading = 1;
 }
 
 RawKeyboard::~RawKeyboard() {
   if (!active) return;
+  g_reading = 0;
   ::tcsetattr(con.in_fd, TCSANOW, &before);
   con.term.raw = false;
 }
@@ -433,6 +496,12 @@ int terminal_read_key(Console& con) {
         throw end_of_input_exit(con);
       }
       con.keybuf.erase(0, static_cast<size_t>(d.consumed));
+      if (d.code == kCtrlL && con.mode == ConsoleMode::Terminal) {
+        // Ctrl-L: the whole view again, as after a resize.
+        con.term.full_redraw = true;
+        terminal_draw(con);
+        continue;
+      }
       if (d.code == 0) {
         con.pending_scan = d.scan;
         return 0;
@@ -441,6 +510,7 @@ int terminal_read_key(Console& con) {
       continue;
     }
     if (read_more(con, -1) == ReadResult::End) {
+      con.input_eof = true;
       throw end_of_input_exit(con);  // raw mode ends on the way out
     }
   }

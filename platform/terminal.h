@@ -11,19 +11,23 @@ namespace platform {
 
 struct Console;
 
-// True when out_fd is a terminal, TERM is set and not "dumb" and the
-// terminal has at least 80 columns.
+// True when TERM is set and not "dumb".
+bool terminal_type_usable();
+// True when out_fd is a terminal and terminal_type_usable (any size: a
+// smaller terminal shows a part of the model).
 bool terminal_usable(int out_fd);
 // Lines and columns of the terminal on fd (25 and 80 when unknown).
 void terminal_size(int fd, int& rows, int& cols);
 
-void terminal_open(Console& con);   // size, model height
+void terminal_open(Console& con);   // the terminal's size, the model 80 by 25
 void terminal_close(Console& con);  // last drawing, attributes reset
 
 // The handlers that restore the terminal on Ctrl-C, SIGTERM, SIGHUP and
 // SIGQUIT (they restore the terminal's mode, reset the attributes and end the
-// program by the same signal) and note a resize (SIGWINCH); installed when
-// the output or the keyboard is a terminal, removed again at close.
+// program by the same signal; a SIGHUP while the keyboard is read ends the
+// input instead, as the end of a file does) and note a resize (SIGWINCH);
+// installed when the output or the keyboard is a terminal, removed again at
+// close.
 void keyboard_open(Console& con);
 void keyboard_close(Console& con);
 
@@ -58,7 +62,9 @@ struct RawKeyboard {
 };
 
 // One key from the terminal in raw mode: its code page 437 code, or 0 with
-// con.pending_scan set. Throws ProgramExit at the end of input (hang-up).
+// con.pending_scan set. Ctrl-L draws the whole view again and is not given
+// back. Throws ProgramExit at the end of input (the end-of-input key, a
+// hang-up).
 int terminal_read_key(Console& con);
 void terminal_discard_keys(Console& con);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/console_state.h"
+#include "platform/write_all.h"
 
 namespace platform {
 
@@ -14,9 +15,9 @@ void send(Console& con, size_t from) {
   const std::u32string& wide = con.transcript.wide;
   for (size_t i = from; i < text.size(); ++i) {
     if (i < wide.size() && wide[i] != 0) {
-      append_wide_glyph(con.out, wide[i], con.charset);
+      append_wide_glyph(con.transcript.out, wide[i], con.charset);
     } else {
-      append_glyph(con.out, static_cast<uint8_t>(text[i]), con.charset);
+      append_glyph(con.transcript.out, static_cast<uint8_t>(text[i]), con.charset);
     }
   }
 }
@@ -24,7 +25,7 @@ void send(Console& con, size_t from) {
 void end_line(Console& con) {
   TranscriptLine& t = con.transcript;
   send(con, t.sent);
-  con.out.push_back('\n');
+  con.transcript.out.push_back('\n');
   t.text.clear();
   t.wide.clear();
   t.pos = 0;
@@ -100,6 +101,22 @@ void transcript_send_partial(Console& con) {
 
 void transcript_finish(Console& con) {
   if (!con.transcript.text.empty()) end_line(con);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void transcript_answer(Console& con, std::string_view text) {
+  for (char c : text) transcript_put(con, static_cast<uint8_t>(c));
+}
+
+void transcript_write_out(Console& con) {
+  std::string& out = con.transcript.out;
+  // A failure means the output is gone (a closed pipe, a full disk): the
+  // dialogue on the terminal goes on.
+  if (con.transcript_fd >= 0) write_all(con.transcript_fd, out.data(), out.size());
+  out.clear();
 }
 
 }  // namespace platform

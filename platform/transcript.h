@@ -12,11 +12,15 @@
 //   it holds text;
 // - a wrap at column 80 does not end it: a text is kept whole on one line;
 // - output written while progress is on is left out entirely.
-// Before a key is read the line so far is written out, so that a person
-// sees the prompt; text written afterwards over that part starts a new line.
+// In Transcript mode the line so far is written out before a key is read,
+// so that a person sees the prompt; text written afterwards over that part
+// starts a new line. Beside a terminal (the transcript on standard output)
+// only whole lines are written. A line edited on a terminal goes into the
+// transcript once, as finally typed (transcript_answer).
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace platform {
 
@@ -31,5 +35,10 @@ void transcript_clear_eol(Console& con);
 void transcript_send_partial(Console& con);
 // Ends a line that holds text (at close).
 void transcript_finish(Console& con);
+// A typed answer as it was finally typed, at the transcript's position
+// (the line editor keeps the transcript out of its echo).
+void transcript_answer(Console& con, std::string_view text);
+// Writes the waiting transcript bytes to Console::transcript_fd.
+void transcript_write_out(Console& con);
 
 }  // namespace platform

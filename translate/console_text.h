@@ -26,8 +26,10 @@ void ShowProgress(platform::Console& con, uint16_t count);
 // A file name from the command line (the locale's character set) as the
 // console shows it: code page 437, "?" where there is none.
 std::string NameForConsole(const platform::Console& con, const std::string& name);
-// What the console says when the input ends at a question (code page 437),
-// handed to it when it is opened.
+// What the console says when the input ends where the run cannot go on, at
+// the save question (code page 437), handed to it when it is opened. At the
+// dialogue's questions the end of input stops the run and keeps the work
+// (stop.h).
 inline constexpr const char* kEndOfInputMessage =
     "*** End of input: translation stopped, dictionary left unchanged.\n"
     "*** Ende der Eingabe: \x9A" "bersetzung abgebrochen, W\x94rterbuch unver\x84ndert.";

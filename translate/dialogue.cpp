@@ -9,6 +9,7 @@
 #include "translate/console_text.h"
 #include "translate/fatal_error.h"
 #include "translate/phrase_table.h"
+#include "translate/stop.h"
 #include "translate/words.h"
 
 namespace {
@@ -31,17 +32,19 @@ constexpr const char* kFrom = "FROM | VON :";
 constexpr const char* kTo = "TO   | NACH:";
 constexpr const char* kOkay = "Okay [Y/N]? | Stimmt das [J/N]? ";
 
-// One answer: nothing is read in dummy mode (an empty line).
-std::string ReadAnswer(Translator& t) {
-  if (t.dummyMode) return {};
-  return platform::con_read_line(t.con);
+// One answer: nothing is read in dummy mode (an empty line). False when
+// the user stops here (stop.h).
+bool ReadAnswer(Translator& t, std::string& answer) {
+  answer.clear();
+  if (t.dummyMode) return true;
+  return ReadAnswerOrStop(t, answer);
 }
 
-// The confirmation: true for Y, J and Enter, false for N; any other key
-// writes the prompt again right behind the previous one.
-bool Confirmed(Translator& t) {
-  if (t.dummyMode) return true;
-  return AskYesNo(t.con, {.prompt = kOkay, .enterIsYes = true});
+// The confirmation: yes for Y, J and Enter, no for N; any other key writes
+// the prompt again right behind the previous one; Escape may stop.
+Confirmation Confirmed(Translator& t) {
+  if (t.dummyMode) return Confirmation::Yes;
+  return ConfirmOrStop(t, kOkay);
 }
 
 }  // namespace
@@ -106,7 +109,8 @@ void AskForEntry(Translator& t, const Piece& piece, const LongString& shownPart)
     con_writeln(con, kWhat);
     con_writeln(con, kWhatDe);
 
-    const std::string what = ReadAnswer(t);
+    std::string what;
+    if (!ReadAnswer(t, what)) return;
     if (what == "~") {
       from = shownPart;
     } else if (what.empty()) {
@@ -118,7 +122,8 @@ void AskForEntry(Translator& t, const Piece& piece, const LongString& shownPart)
 
     con_writeln(con, kThat);
     con_writeln(con, kThatDe);
-    const std::string that = ReadAnswer(t);
+    std::string that;
+    if (!ReadAnswer(t, that)) return;
     if (that.empty()) {
       to = from;
     } else {
@@ -133,9 +138,10 @@ void AskForEntry(Translator& t, const Piece& piece, const LongString& shownPart)
     con_writeln(con);
     ShowBright(con, to, piece.leadingBlanks, piece.trailingBlanks, t.sourceCodePage);
 
-    const bool yes = Confirmed(t);
+    const Confirmation answer = Confirmed(t);
+    if (answer == Confirmation::Stop) return;
     con_writeln(con);
-    if (yes) break;
+    if (answer == Confirmation::Yes) break;
   }
   if (!AddPhrase(t.table, from, to)) FatalError(t, FatalCode::PoolFull);
   t.dictionaryChanged = true;

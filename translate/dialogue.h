@@ -11,7 +11,8 @@
 #include "translate/translator.h"
 
 // Asks for the entry that shownPart, the untranslated rest of piece, needs,
-// and adds it to the dictionary.
+// and adds it to the dictionary. When the user stops at a question, nothing
+// is added and t.stopping is set (stop.h).
 void AskForEntry(Translator& t, const Piece& piece, const LongString& shownPart);
 // The digit line above the words of text: each word's number modulo 10 over
 // every character of it, from the cursor's column, as far as it stays before

@@ -206,7 +206,9 @@ void FinishRun(Translator& t) {
   platform::con_writeln(t.con);
   platform::close(t.sourceFile);
   platform::close(t.destFile);
-  if (t.dictionaryChanged) {
+  // Once the input has ended (a stop at the end of batch input or at a
+  // hang-up) no one can answer: the dictionary stays untouched.
+  if (t.dictionaryChanged && !platform::con_input_ended(t.con)) {
     const std::string name = NameForConsole(t.con, t.dictName);
     ShowSaveQuestion(t, name);
     platform::con_discard_keys(t.con);

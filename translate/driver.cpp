@@ -14,6 +14,8 @@
 
 #include "platform/bytefile.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/exit.h"
 #include "translate/command_line.h"
 #include "translate/dictionary_file.h"
 #include "translate/fatal_error.h"
@@ -21,6 +23,7 @@
 #include "translate/phrase_table.h"
 #include "translate/reemit.h"
 #include "translate/scanner.h"
+#include "translate/stop.h"
 
 namespace {
 
@@ -109,6 +112,15 @@ void RunTranslator(Translator& t, const std::vector<std::string>& args) {
       TranslatePieces(t, comment, found.column);
     }
     platform::con_tick(t.con);  // the OLD and NEW lines, now and then
+    if (t.stopping) {
+      CopyRestOfSource(t);
+      break;
+    }
   }
+  const bool changed = t.dictionaryChanged;
   FinishRun(t);
+  if (t.stopping) {
+    const bool saved = changed && !t.dictionaryChanged;
+    throw platform::ProgramExit{kStopExit, platform::cp437_to_message(StopMessage(saved), t.con.charset)};
+  }
 }

@@ -45,7 +45,8 @@ constexpr std::string_view kHelpEnglish =
     "  0    a normal run, the help or the version\n"
     "  1    the usage screen, or an error screen (a missing file, equal files, a\n"
     "       wrong dictionary line, a limit reached)\n"
-    "  4    the input ended before an answer (batch use, Ctrl-D at a question)\n"
+    "  4    stopped at a question (Escape and yes, Ctrl-D, a hang-up, the end of\n"
+    "       batch input): the rest of the source copied unchanged\n"
     "  2, 3, 5, 100, 101, 103, 203\n"
     "       \"Runtime error N at ...\" on standard error: file not found, path not\n"
     "       found, access denied, read error, write error, file not open, no memory\n"
@@ -77,8 +78,10 @@ constexpr std::string_view kHelpGerman =
     "      --version               zeigt die Version\n"
     "\n"
     "Rückgabewert: 0 nach einem normalen Lauf, der Hilfe oder der Version; 1 nach\n"
-    "dem Aufrufbildschirm oder einem Fehlerbildschirm; 4 wenn die Eingabe vor einer\n"
-    "Antwort endet; 2, 3, 5, 100, 101, 103, 203 nach \"Runtime error N at ...\".\n";
+    "dem Aufrufbildschirm oder einem Fehlerbildschirm; 4 nach einem Abbruch bei\n"
+    "einer Frage (Escape und Ja, Strg-D, Auflegen, Ende der Eingabe), der Rest des\n"
+    "Quelltextes unverändert kopiert; 2, 3, 5, 100, 101, 103, 203 nach\n"
+    "\"Runtime error N at ...\".\n";
 
 std::string Replaced(std::string text, std::string_view mark, long long value) {
   const size_t at = text.find(mark);

@@ -69,7 +69,10 @@ LongString TranslateSentence(Translator& t, const Piece& piece) {
         }
       }
       if (best == 0) {
-        AskForEntry(t, piece, current);
+        // After a stop the piece stays as it stands, as dummy mode writes
+        // it, and nothing is asked or added.
+        if (!t.stopping) AskForEntry(t, piece, current);
+        if (t.stopping) return piece.text;
         current = piece.text;
         translation.length = 0;
         continue;  // the whole piece again, from the whole-text lookup

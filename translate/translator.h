@@ -52,6 +52,11 @@ struct Translator {
   PhraseTable table;
   bool dictionaryChanged = false;
   bool tagSeen = false;
+
+  // The user has stopped the translation at a question (stop.h): the
+  // comment at hand is finished without questions, the rest of the source
+  // copied unchanged.
+  bool stopping = false;
   char firstTag = 'D';
   char secondTag = 'E';
 };

@@ -159,7 +159,7 @@ TEST(ConsoleTerminal, LineEditorEchoesThroughTheModel) {
   pty_send(s, keys::kBackspace);
   pty_send(s, keys::kBackspace);
   pty_send(s, "ä");
-  pty_send(s, keys::kLeft);  // cursor keys are ignored
+  pty_send(s, keys::kLeft);  // the line is taken whole, wherever the cursor stands
   pty_send(s, keys::kEnter);
   ASSERT_TRUE(pty_wait_for_text(s, "DONE")) << pty_screen_text(s);
   EXPECT_EQ(pty_row(s, 1), "Name: Halä");
@@ -167,6 +167,43 @@ TEST(ConsoleTerminal, LineEditorEchoesThroughTheModel) {
   EXPECT_EQ(pty_row(s, 2), "got [Halä] length 4");
   EXPECT_EQ(pty_row(s, 3), "at 4,3");  // read after "at "
   EndWithKey(s);
+}
+
+// The editing keys as a terminal sends them: the text the line gets, and
+// the line on the screen, which shows the same text.
+TEST(ConsoleTerminal, EditingKeysAndTheTextsTheyLeave) {
+  const std::string left(keys::kLeft);
+  struct Case {
+    std::string typed;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"abc" + left + left + "X", "aXbc"},
+      {"abc" + std::string(keys::kHome) + "X", "Xabc"},
+      {"abc\x01X\x05Y", "XabcY"},  // Ctrl-A, Ctrl-E
+      {"abc" + std::string(keys::kHome) + std::string(keys::kEnd) + "X", "abcX"},
+      {"abcd" + left + left + std::string(keys::kBackspace), "acd"},
+      {"abcd" + left + left + std::string(keys::kDelete), "abd"},
+      {"abcd" + left + left + "\x15", "cd"},  // Ctrl-U
+      {"abcd" + left + left + "\x0b", "ab"},  // Ctrl-K
+      {"one two\x17x", "one x"},             // Ctrl-W
+      {"a\tb", "a b"},
+      {"(\x1b[200~pasted\rline\x1b[201~)", "(pasted line)"},
+      {"Stra" + left + "\xC3\x9F" + std::string(keys::kRight) + "e", "Str\xC3\x9F" "ae"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    PtySession s;
+    ASSERT_TRUE(pty_start(s, Demo({"line"})));
+    ASSERT_TRUE(pty_wait_for_text(s, "Name:"));
+    pty_send(s, c.typed);
+    ASSERT_TRUE(pty_wait_until(s, [&] { return pty_row(s, 1) == "Name: " + c.text; })) << pty_screen_text(s);
+    pty_send(s, keys::kEnter);
+    ASSERT_TRUE(pty_wait_for_text(s, "DONE")) << pty_screen_text(s);
+    EXPECT_EQ(pty_row(s, 2), "got [" + c.text + "] length " +
+                                 std::to_string(c.text.size() - (c.text.find('\xC3') != std::string::npos)));
+    EndWithKey(s);
+  }
 }
 
 TEST(ConsoleTerminal, LineEditorKeeps255CharactersAndErasesAcrossTheWrap) {
@@ -219,10 +256,14 @@ TEST(ConsoleTerminal, SignalsRestoreTheTerminal) {
     const char* mode;
     int sig;
     bool by_key;  // Ctrl-C typed rather than sent
+    int code;     // the exit code when the signal ends the input instead of the program
   };
+  // A hang-up while a key or a line is read ends the input: the program
+  // may finish its work. At any other moment it ends the program.
   const Case cases[] = {
-      {"keys", SIGTERM, false}, {"keys", SIGHUP, false}, {"keys", SIGINT, true},
-      {"spin", SIGTERM, false}, {"spin", SIGINT, true},  {"line", SIGHUP, false},
+      {"keys", SIGTERM, false, -1}, {"keys", SIGHUP, false, 4}, {"keys", SIGINT, true, -1},
+      {"spin", SIGTERM, false, -1}, {"spin", SIGINT, true, -1},  {"spin", SIGHUP, false, -1},
+      {"line", SIGHUP, false, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " signal " + std::to_string(c.sig));
@@ -236,7 +277,12 @@ TEST(ConsoleTerminal, SignalsRestoreTheTerminal) {
       pty_signal(s, c.sig);
     }
     ASSERT_TRUE(pty_wait_exit(s));
-    EXPECT_EQ(pty_exit_signal(s), c.sig);
+    if (c.code >= 0) {
+      EXPECT_EQ(pty_exit_code(s), c.code) << pty_screen_text(s);
+      EXPECT_TRUE(pty_wait_for_text(s, kEndOfInputEnglish)) << pty_screen_text(s);
+    } else {
+      EXPECT_EQ(pty_exit_signal(s), c.sig);
+    }
     EXPECT_TRUE(pty_termios_unchanged(s)) << pty_termios_diff(s);
   }
 }
@@ -279,6 +325,30 @@ TEST(ConsoleTerminal, ShortTerminalScrollsAtItsLastLineAndRedrawsOnResize) {
   EndWithKey(s);
 }
 
+// A shorter terminal shows the lines that end with the cursor's line; a
+// narrower one cuts them with "›"; growing back shows every line again.
+TEST(ConsoleTerminal, SmallerTerminalShowsAViewOfTheWholeModel) {
+  PtySession s;
+  ASSERT_TRUE(pty_start(s, Demo({"lines", "30"}, {}, 25, 80)));
+  ASSERT_TRUE(pty_wait_for_text(s, "line 30")) << pty_screen_text(s);
+  EXPECT_EQ(pty_row(s, 1), "line 6");
+  pty_resize(s, 3, 7);
+  ASSERT_TRUE(pty_wait_until(s, [&] { return pty_row(s, 1) == "line 28"; })) << pty_screen_text(s);
+  EXPECT_EQ(pty_row(s, 3), "line 30");
+  // Six columns hold "line " and the cut mark.
+  pty_resize(s, 5, 6);
+  ASSERT_TRUE(pty_wait_until(s, [&] { return pty_row(s, 1) == "line \xE2\x80\xBA"; })) << pty_screen_text(s);
+  EXPECT_EQ(pty_row(s, 5), "line \xE2\x80\xBA");
+  EXPECT_EQ(pty_cursor_line(s), 5);
+  EXPECT_EQ(pty_cursor_col(s), 6);
+  pty_resize(s, 25, 80);
+  ASSERT_TRUE(pty_wait_until(s, [&] { return pty_row(s, 1) == "line 6"; })) << pty_screen_text(s);
+  for (int line = 1; line <= 25; ++line) EXPECT_EQ(pty_row(s, line), "line " + std::to_string(line + 5));
+  pty_send(s, "k");
+  ASSERT_TRUE(pty_wait_for_text(s, "after key")) << pty_screen_text(s);
+  EndWithKey(s);
+}
+
 TEST(ConsoleTerminal, DetectionPicksTheTranscriptWithoutAUsableTerminal) {
   struct Case {
     std::vector<std::string> env;
@@ -288,10 +358,11 @@ TEST(ConsoleTerminal, DetectionPicksTheTranscriptWithoutAUsableTerminal) {
   };
   const Case cases[] = {
       {{}, 25, 80, "mode Terminal", "height 25"},
-      {{}, 24, 120, "mode Terminal", "height 24"},
+      {{}, 24, 120, "mode Terminal", "height 25"},  // the model is 80 by 25 on any terminal
       {{"TERM=dumb"}, 25, 80, "mode Transcript", "height 25"},
       {{"TERM="}, 25, 80, "mode Transcript", "height 25"},
-      {{}, 25, 79, "mode Transcript", "height 25"},
+      {{}, 25, 79, "mode Terminal", "height 25"},
+      {{}, 10, 40, "mode Terminal", "height 25"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.cols));

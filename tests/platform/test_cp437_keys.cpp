@@ -122,7 +122,8 @@ TEST(Keys, Decoding) {
       {"\x1b[24~", false, Charset::Utf8, 5, 0, 134},
       {"\x1b[[E", false, Charset::Utf8, 4, 0, 63},
       {"\x1b[99~", false, Charset::Utf8, 5, -1, -1},  // unknown: swallowed
-      {"\x1b[200~", false, Charset::Utf8, 6, -1, -1},
+      {"\x1b[200~", false, Charset::Utf8, 6, 0, platform::kScanPasteStart},  // bracketed paste
+      {"\x1b[201~", false, Charset::Utf8, 6, 0, platform::kScanPasteEnd},
       {"\x1bx", false, Charset::Utf8, 1, 27, -1},      // Alt+x: Escape, then x
       {"\xC3", false, Charset::Utf8, 0, -1, -1},
       {"\xC3", true, Charset::Utf8, 1, '?', -1},

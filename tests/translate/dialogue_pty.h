@@ -17,6 +17,17 @@ inline constexpr const char* kOkay = "Okay [Y/N]? | Stimmt das [J/N]?";
 inline constexpr const char* kSave = "Soll die aktuelle Form abgespeichert werden? [J/N]";
 inline constexpr const char* kEndEnglish = "*** End of input: translation stopped, dictionary left unchanged.";
 inline constexpr const char* kEndGerman = "*** Ende der Eingabe: Übersetzung abgebrochen, Wörterbuch unverändert.";
+inline constexpr const char* kStopQuestion =
+    "Stop translating here? The rest of the source is copied unchanged. [Y/N]";
+inline constexpr const char* kStopQuestionGerman =
+    "Hier aufhören? Der Rest des Quelltextes wird unverändert kopiert. [J/N]";
+inline constexpr const char* kStopEnglish =
+    "*** Translation stopped: rest copied unchanged, dictionary left unchanged.";
+inline constexpr const char* kStopGerman =
+    "*** Übersetzung beendet: Rest unverändert kopiert, Wörterbuch unverändert.";
+inline constexpr const char* kStopSavedEnglish = "*** Translation stopped: rest copied unchanged, dictionary saved.";
+inline constexpr const char* kStopSavedGerman =
+    "*** Übersetzung beendet: Rest unverändert kopiert, Wörterbuch gespeichert.";
 
 // True while the program reads the keyboard: the terminal is in raw mode.
 inline bool Reading(const testsupport::PtySession& s) {

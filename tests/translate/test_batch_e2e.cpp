@@ -89,8 +89,9 @@ TEST_F(BatchTest, AnswersAndWhatTheyLeave) {
     std::string notShown;     // not in the transcript, if not empty
   };
   const Case cases[] = {
-      {"end of input in the dialogue: the destination up to the comment, the dictionary untouched",
-       "~\n", "1", 4, "program P;\r\n", kDictionary, "", "", ""},
+      {"end of input in the dialogue: the comment at hand as it stands, the rest of the source unchanged, "
+       "the dictionary untouched",
+       "~\n", "1", 4, kSource, kDictionary, "", "", ""},
       {"end of input at the save question: the destination complete, the dictionary untouched",
        "~\nday\ny\n", "1", 4, dayDest, kDictionary, "", "Should I store", ""},
       {"no at the save question keeps the dictionary", "\nGuten Tag!\ny\nn\n", "1", 0,

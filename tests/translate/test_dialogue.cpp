@@ -26,9 +26,14 @@ struct DialogueTest : SentenceFixture {
     piece = MakePiece(text, leading, trailing);
   }
   void Ask(std::string_view shown) { AskForEntry(t, piece, MakeLongString(shown)); }
-  // Asks and expects the end of input to stop the program.
+  // Asks until the input ends: the dialogue stops there and adds nothing.
   void AskUntilInputEnds(std::string_view shown) {
-    EXPECT_EQ(ExitCodeOf([&] { Ask(shown); }), platform::kEndOfInputExit);
+    const size_t entries = t.table.entries.size();
+    const bool changed = t.dictionaryChanged;
+    Ask(shown);
+    EXPECT_TRUE(t.stopping);
+    EXPECT_EQ(t.table.entries.size(), entries);
+    EXPECT_EQ(t.dictionaryChanged, changed);
   }
 };
 

@@ -2,7 +2,9 @@
 // long work: by Ctrl-C, by SIGTERM, SIGHUP and SIGQUIT, by Ctrl-D and by a
 // hang-up of the terminal. Every way out leaves the terminal as it was, the
 // source as it was, and the dictionary either untouched or wholly saved,
-// with no temporary file beside it.
+// with no temporary file beside it. Ctrl-C, SIGTERM and SIGQUIT end the
+// program at once; Ctrl-D and a hang-up at a question end the input, and the
+// program finishes the destination from the source before it stops.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <termios.h>
@@ -45,10 +47,10 @@ struct EventCase {
 const EventCase kEvents[] = {
     {"Ctrl-C typed", Event::CtrlC, SIGINT, 0},
     {"SIGTERM", Event::Term, SIGTERM, 0},
-    {"SIGHUP", Event::Hup, SIGHUP, 0},
+    {"SIGHUP", Event::Hup, 0, 4},
     {"SIGQUIT", Event::Quit, SIGQUIT, 0},
     {"Ctrl-D typed", Event::CtrlD, 0, 4},
-    {"hang-up", Event::HangUp, SIGHUP, 0},
+    {"hang-up", Event::HangUp, 0, 4},
     {"hang-up, SIGHUP ignored", Event::HangUpWithHupIgnored, 0, 4},
 };
 
@@ -76,8 +78,10 @@ void Deliver(PtySession& s, Event event) {
 
 bool HungUp(Event event) { return event == Event::HangUp || event == Event::HangUpWithHupIgnored; }
 
-// How the program ended and what the terminal shows afterwards.
-void ExpectEnd(PtySession& s, const EventCase& e) {
+// How the program ended and what the terminal shows afterwards; `message`
+// is the English line of the message a stop shows.
+void ExpectEnd(PtySession& s, const EventCase& e, const char* message = kEndEnglish,
+               const char* german = kEndGerman) {
   ASSERT_TRUE(pty_wait_exit(s)) << pty_screen_text(s);
   if (e.signal != 0) {
     EXPECT_EQ(pty_exit_signal(s), e.signal) << "exit code " << pty_exit_code(s) << "\n" << pty_screen_text(s);
@@ -86,10 +90,10 @@ void ExpectEnd(PtySession& s, const EventCase& e) {
   }
   if (HungUp(e.event)) return;  // the terminal is gone: no mode, no screen
   EXPECT_TRUE(pty_termios_unchanged(s)) << pty_termios_diff(s);
-  if (e.event == Event::CtrlD) {
+  if (e.signal == 0 && (e.event == Event::CtrlD || e.event == Event::Hup)) {
     const std::string screen = pty_screen_text(s);
-    EXPECT_NE(screen.find(kEndEnglish), std::string::npos) << screen;
-    EXPECT_NE(screen.find(kEndGerman), std::string::npos) << screen;
+    EXPECT_NE(screen.find(message), std::string::npos) << screen;
+    EXPECT_NE(screen.find(german), std::string::npos) << screen;
   }
   EXPECT_EQ(pty_terminal_oddities(s), "");
 }
@@ -124,10 +128,18 @@ TEST(Signals, EveryPromptTimesEveryEvent) {
       // A line prompt may hold typed text when the event comes.
       if (std::string_view(p.prompt) == kThat) pty_send(s, "half");
       Deliver(s, e.event);
-      ExpectEnd(s, e);
-      if (!HungUp(e.event) && e.event != Event::CtrlD) {
+      const bool atSave = std::string_view(p.prompt) == kSave;
+      if (atSave) {
+        ExpectEnd(s, e);
+      } else {
+        ExpectEnd(s, e, kStopEnglish, kStopGerman);
+      }
+      if (e.signal != 0) {
         // The screen stays as it was: the prompt is still to be read.
         EXPECT_TRUE(pty_wait_for_text(s, p.prompt, 0)) << pty_screen_text(s);
+      } else if (!atSave) {
+        // The comment at hand and the rest of the source as they stand.
+        EXPECT_EQ(ReadFile(dir / "o.pas"), kSource);
       }
       EXPECT_EQ(ReadFile(dir / "p.pas"), kSource);
       EXPECT_EQ(ReadFile(dir / "w.dic"), kDictionary);
@@ -183,13 +195,16 @@ TEST(Signals, DuringLongWork) {
         seen = visible(s, w.shows) && !(*w.after != '\0' && visible(s, w.after)) && !pty_has_exited(s);
         if (!seen) continue;  // over too soon this time
         Deliver(s, e.event);
+        // A hang-up during the work, when no key is read, ends the program.
+        EventCase during = e;
+        if (e.event == Event::Hup || e.event == Event::HangUp) during = {e.name, e.event, SIGHUP, 0};
         if (e.event == Event::HangUpWithHupIgnored) {
           // Nothing is read during the work: it goes on to its end, or to
           // the next question, where the input has ended.
           ASSERT_TRUE(pty_wait_exit(s, 300));
           EXPECT_EQ(pty_exit_code(s), w.exit_code);
         } else {
-          ExpectEnd(s, e);
+          ExpectEnd(s, during);
         }
       }
       EXPECT_TRUE(seen) << "the work was never seen going on";
@@ -282,13 +297,14 @@ TEST(Signals, EndOfBatchInputAtEveryPrompt) {
   struct Case {
     const char* prompt;
     std::string answers;
+    bool atSave;  // the end of input at the save question: the run is over, the dictionary untouched
   };
   const Case cases[] = {
-      {"the question for a missing translation", ""},
-      {"the question for a missing translation, no line end", "~"},
-      {"the translation", "~\n"},
-      {"the confirmation", "~\ngood day\n"},
-      {"the save question", "~\ngood day\ny\n"},
+      {"the question for a missing translation", "", false},
+      {"the question for a missing translation, no line end", "~", false},
+      {"the translation", "~\n", false},
+      {"the confirmation", "~\ngood day\n", false},
+      {"the save question", "~\ngood day\ny\n", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prompt);
@@ -305,7 +321,12 @@ TEST(Signals, EndOfBatchInputAtEveryPrompt) {
                                       .timeout = 60});
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 4) << "signal " << r.signal;
-    EXPECT_EQ(ReadFile(dir / "err.txt"), std::string(kEndEnglish) + "\n" + kEndGerman + "\n");
+    if (c.atSave) {
+      EXPECT_EQ(ReadFile(dir / "err.txt"), std::string(kEndEnglish) + "\n" + kEndGerman + "\n");
+    } else {
+      EXPECT_EQ(ReadFile(dir / "err.txt"), std::string(kStopEnglish) + "\n" + kStopGerman + "\n");
+      EXPECT_EQ(ReadFile(dir / "o.pas"), kSource);
+    }
     EXPECT_EQ(ReadFile(dir / "p.pas"), kSource);
     EXPECT_EQ(ReadFile(dir / "w.dic"), kDictionary);
     EXPECT_EQ(Names(dir.path), (std::set<std::string>{"p.pas", "w.dic", "o.pas", "answers.txt", "out.txt", "err.txt"}));

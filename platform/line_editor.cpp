@@ -1,0 +1,151 @@
+// The console's line editor.
+#include "platform/line_editor.h"
+
+#include <algorithm>
+
+#include "platform/keys.h"
+
+namespace platform {
+
+namespace {
+
+
+constexpr int kTab = 9;
+constexpr int kBackspace = 8;
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+constexpr int kCtrlA = 1, kCtrlB = 2, kCtrlE = 5, kCtrlF = 6, kCtrlK = 11, kCtrlN = 14, kCtrlP = 16,
+              kCtrlU = 21, kCtrlW = 23;
+constexpr int kScanHome = 71, kScanUp = 72, kScanLeft = 75, kScanRight = 77, kScanEnd = 79, kScanDown = 80,
+              kScanDelete = 83;
+
+void take(LineEdit& e, uint8_t c) {
+  if (e.text.size() >= e.max_length) {
+    if (!e.paste_full) e.bell = true;
+    if (e.pasting) e.paste_full = true;
+    return;
+  }
+  e.text.insert(e.text.begin() + static_cast<long>(e.cursor), static_cast<char>(c));
+  ++e.cursor;
+}
+
+void erase(LineEdit& e, size_t from, size_t to) {
+  if (from >= to) return;
+  e.text.erase(from, to - from);
+  if (e.cursor > to) {
+    e.cursor -= to - from;
+  } else if (e.cursor > from) {
+    e.cursor = from;
+  }
+}
+
+void show_history(LineEdit& e, size_t pos) {
+  if (e.history_pos == e.history->size()) e.draft = e.text;
+  e.history_pos = pos;
+  e.text = pos == e.history->size() ? e.draft : (*e.history)[pos];
+  e.cursor = e.text.size();
+}
+
+EditStep scan_key(LineEdit& e, int scan) {
+  switch (scan) {
+    case kScanLeft:
+      if (e.cursor > 0) --e.cursor;
+      break;
+    case kScanRight:
+      if (e.cursor < e.text.size()) ++e.cursor;
+      break;
+    case kScanHome:
+      e.cursor = 0;
+      break;
+    case kScanEnd:
+      e.cursor = e.text.size();
+      break;
+    case kScanDelete:
+      erase(e, e.cursor, std::min(e.cursor + 1, e.text.size()));
+      break;
+    case kScanUp:
+      if (e.history != nullptr && e.history_pos > 0) show_history(e, e.history_pos - 1);
+      break;
+    case kScanDown:
+      if (e.history != nullptr && e.history_pos < e.history->size()) show_history(e, e.history_pos + 1);
+      break;
+    case kScanPasteStart:
+      e.pasting = true;
+      e.paste_full = false;
+      break;
+    case kScanPasteEnd:
+      e.pasting = false;
+      e.paste_full = false;
+      break;
+    default:
+      break;
+  }
+  return EditStep::Continue;
+}
+
+}  // namespace
+
+void line_edit_start(LineEdit& e, std::string text, size_t max_length, const std::vector<std::string>* history) {
+  e = LineEdit{};
+  e.text = std::move(text);
+  e.cursor = e.text.size();
+  e.max_length = max_length;
+  e.history = history;
+  e.history_pos = history != nullptr ? history->size() : 0;
+}
+
+EditStep line_edit_key(LineEdit& e, int code, int scan) {
+  if (code == 0) return scan_key(e, scan);
+  if (e.pasting) {
+    // Pasted text is text: line breaks and tabs become blanks.
+    if (code == kEnter || code == kTab || code == 10) {
+      take(e, ' ');
+    } else if (code >= 32 && code != 127) {
+      take(e, static_cast<uint8_t>(code));
+    }
+    return EditStep::Continue;
+  }
+  switch (code) {
+    case kEnter:
+      return EditStep::Enter;
+    case kEscape:
+      return EditStep::Escape;
+    case kTab:
+      take(e, ' ');
+      break;
+    case kBackspace:
+      if (e.cursor > 0) erase(e, e.cursor - 1, e.cursor);
+      break;
+    case kCtrlA:
+      return scan_key(e, kScanHome);
+    case kCtrlE:
+      return scan_key(e, kScanEnd);
+    case kCtrlB:
+      return scan_key(e, kScanLeft);
+    case kCtrlF:
+      return scan_key(e, kScanRight);
+    case kCtrlP:
+      return scan_key(e, kScanUp);
+    case kCtrlN:
+      return scan_key(e, kScanDown);
+    case kCtrlU:
+      erase(e, 0, e.cursor);
+      break;
+    case kCtrlK:
+      erase(e, e.cursor, e.text.size());
+      break;
+    case kCtrlW: {
+      size_t from = e.cursor;
+      while (from > 0 && e.text[from - 1] == ' ') --from;
+      while (from > 0 && e.text[from - 1] != ' ') --from;
+      erase(e, from, e.cursor);
+      break;
+    }
+    default:
+      if (code >= 32 && code != 127) take(e, static_cast<uint8_t>(code));
+      break;
+  }
+  return EditStep::Continue;
+}
+
+}  // namespace platform

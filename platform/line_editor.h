@@ -1,0 +1,58 @@
+// The line editor of the console: a typed line with the keys a readline
+// user reaches for. The console (console.cpp) echoes it through the screen
+// model.
+//
+// The editing itself (line_edit_key) is pure: a key changes the text and the
+// cursor, and says whether the line is done. Keys, as the console reads them
+// (a plain key's code, or 0 and a scan code, keys.h):
+//   printable characters   inserted at the cursor; Tab inserted as a blank
+//   Left, Right / Ctrl-B, Ctrl-F     one character
+//   Home, Ctrl-A / End, Ctrl-E       to the start / to the end
+//   Backspace / Delete               the character before / at the cursor
+//   Ctrl-U / Ctrl-K                  everything before / from the cursor
+//   Ctrl-W                           the word before the cursor (and the
+//                                    blanks behind it)
+//   Up, Ctrl-P / Down, Ctrl-N        through the earlier lines of this run;
+//                                    Down past the newest gives back the line
+//                                    being typed
+//   pasted text (between the paste marks of a bracketed paste) is taken
+//   whole: its line breaks and tabs become blanks, other controls are dropped
+//   Enter ends the line, Escape ends the editing with the text as it stands.
+// At the length limit a character is not taken and the bell rings (once per
+// paste). Every other key does nothing.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct LineEdit {
+  std::string text;     // code page 437
+  size_t cursor = 0;    // 0..text.size()
+  size_t max_length = 255;
+  const std::vector<std::string>* history = nullptr;  // oldest first
+  size_t history_pos = 0;   // history->size(): the line being typed
+  std::string draft;        // the line being typed while an earlier one is shown
+  bool pasting = false;
+  bool paste_full = false;  // the bell has rung for this paste
+  bool bell = false;        // set by a key that hit the limit
+};
+
+enum class EditStep { Continue, Enter, Escape };
+
+// Starts the editing of `text` with the cursor at its end.
+void line_edit_start(LineEdit& e, std::string text, size_t max_length,
+                     const std::vector<std::string>* history);
+// One key: code, and scan when code is 0.
+EditStep line_edit_key(LineEdit& e, int code, int scan);
+
+// What a line read gives back (console.h, con_edit_line).
+struct LineRead {
+  std::string text;
+  size_t cursor = 0;
+  bool escaped = false;  // ended by Escape, not Enter
+};
+
+}  // namespace platform
