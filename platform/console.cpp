@@ -444,16 +444,22 @@ void con_edit_line(Console& con, LineRead& read) {
     if (line.size() > con.max_line_length) line.resize(con.max_line_length);
     con_write(con, line);  // shown as if typed
   } else {
-    // The limit counts characters; the echo shows them in code page 437.
+    // The limit counts characters; the echo shows each as code page 437
+    // has it, or as itself.
     size_t pos = 0;
     size_t count = 0;
     while (pos < line.size() && count < con.max_line_length) {
       char32_t ch = 0;
-      decode_utf8(line, pos, ch);
+      if (!decode_utf8(line, pos, ch)) ch = '?';
+      const int code = unicode_to_cp437(ch);
+      if (code >= 0 && (ch < 0x80 || cp437_to_unicode(static_cast<uint8_t>(code)) == ch)) {
+        con_put(con, static_cast<uint8_t>(code));
+      } else {
+        con_put_wide(con, ch);
+      }
       ++count;
     }
     line.resize(pos);
-    con_write(con, locale_to_cp437(line, Charset::Utf8));
   }
   con_writeln(con);
   read.text = line;

@@ -226,8 +226,7 @@ struct ShortLine {
 const uint8_t* CopyShortLine(const uint8_t* from, const uint8_t* stop, LongString& pending, ByteMarks& m) {
   const ShortLine line = FindShortLine(from, stop, m);
   if (line.next == nullptr || line.keep > static_cast<unsigned>(maxSym - pending.length)) return nullptr;
-  const unsigned keep = line.keep;
-  Reserve(pending, pending.length + keep);
+  const unsigned keep = line.keep;  // pending has room for maxSym (ReadDictionary)
   uint8_t* const out = &pending.ch[pending.length + 1];
   if (keep <= LongString::kSlack && stop - from >= 16) {
     // A fixed size is one move (the room behind the text takes it); what
@@ -278,9 +277,10 @@ void ReadTaggedLinesInBuffer(Translator& t, DictReader& r, ReadState& s) {
   // Kept here, and stored for every line: the stores through byte pointers
   // would otherwise make the compiler read it back each time.
   int64_t bytesRead = t.dictBytesRead;
+  // A pair is taken without a copy only where the file's bytes are the table's.
+  const bool sameBytes = t.dictCodePage == t.sourceCodePage;
   while (p < stop && (*p == 'D' || *p == 'E')) {
-    // Taken without a copy only where the file's bytes are the table's.
-    if (t.tagSeen && s.pendingD.length == 0 && s.pendingE.length == 0 && t.dictCodePage == t.sourceCodePage) {
+    if (sameBytes && t.tagSeen && s.pendingD.length == 0 && s.pendingE.length == 0) {
       const KnownPair pair = FindKnownPair(t, p, stop, marks);
       if (pair.next != nullptr) {
         // The display after each tag, as step by step.
@@ -342,6 +342,10 @@ void ReadDictionary(Translator& t) {
   DictReader r;
   platform::open_read(r.file, t.dictName);
   ReadState s;
+  // Room for the longest phrase from the start: the short lines of the fast
+  // way are then copied without a check of the room.
+  Reserve(s.pendingD, maxSym);
+  Reserve(s.pendingE, maxSym);
   platform::Console& con = t.con;
   platform::con_writeln(con, "Reading in dictionary...");
   platform::con_writeln(con, "Lese W\x94rterbuch ein...");

@@ -86,6 +86,8 @@ TEST(CodePagesE2e, TheDictionaryKeepsItsCodePageOrBecomesUtf8) {
     EXPECT_NE(r.out.find("It holds characters that cp437 cannot hold: it is stored in UTF-8."), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("es wird in UTF-8 gespeichert."), std::string::npos) << r.out;
+    // The answer is echoed as typed, the euro sign too.
+    EXPECT_NE(r.out.find("\nsize \xE2\x82\xAC 5\n"), std::string::npos) << r.out;
     const std::string saved = ReadFile(dir / "w.dic");
     EXPECT_NE(saved.find("DZ\xC3\xA4hler\r\nEcounter\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("DGr\xC3\xB6\xC3\x9F" "e\r\nEsize \xE2\x82\xAC 5\r\n"), std::string::npos) << saved;
