@@ -1,6 +1,6 @@
 // The code pages on any bytes: the guess of a file's code page, the
 // conversions between the three, and the translator's word split and
-// console text in UTF-8. Conversions that must keep every character are
+// typed text in each. Conversions that must keep every character are
 // checked: code page 437 through UTF-8 and back, Windows-1252 likewise
 // (its undefined bytes aside), valid UTF-8 into itself.
 #include <cstddef>
@@ -45,9 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (last != text.length) __builtin_trap();
       }
-      const std::string shown = ForConsole(bytes, cp);
       const std::string typed = TypedToCodePage(bytes, cp == CodePage::Utf8, cp);
-      (void)shown;
       (void)typed;
       if (CharacterCount(text.ch.data() + 1, text.length, cp) > text.length) __builtin_trap();
     }

@@ -125,10 +125,10 @@ bool encode_char(CodePage cp, char32_t ch, std::string& out) {
       }
       return false;
     case CodePage::Cp437: {
-      const int code = unicode_to_cp437(ch);
-      // The glyphs of control codes are no characters of a file, and a
-      // look-alike (β for ß) is no exact code.
-      if (code < 0x80 || cp437_to_unicode(static_cast<uint8_t>(code)) != ch) return false;
+      // A look-alike (β for ß) is no exact code; ch is from 128 on here, so
+      // the glyphs of control codes (below 128) are no characters of a file.
+      const int code = unicode_to_cp437_exact(ch);
+      if (code < 0x80) return false;
       out.push_back(static_cast<char>(code));
       return true;
     }

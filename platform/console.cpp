@@ -346,6 +346,15 @@ void con_put_wide(Console& con, char32_t ch) {
   con.screen.next_wide = 0;
 }
 
+void con_put_char(Console& con, char32_t ch) {
+  const int code = unicode_to_cp437_exact(ch);
+  if (code >= 0) {
+    con_put(con, static_cast<uint8_t>(code));
+  } else {
+    con_put_wide(con, ch);
+  }
+}
+
 void con_write(Console& con, std::string_view text) {
   for (char c : text) con_put(con, static_cast<uint8_t>(c));
 }
@@ -451,12 +460,7 @@ void con_edit_line(Console& con, LineRead& read) {
     while (pos < line.size() && count < con.max_line_length) {
       char32_t ch = 0;
       if (!decode_utf8(line, pos, ch)) ch = '?';
-      const int code = unicode_to_cp437(ch);
-      if (code >= 0 && (ch < 0x80 || cp437_to_unicode(static_cast<uint8_t>(code)) == ch)) {
-        con_put(con, static_cast<uint8_t>(code));
-      } else {
-        con_put_wide(con, ch);
-      }
+      con_put_char(con, ch);
       ++count;
     }
     line.resize(pos);

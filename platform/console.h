@@ -82,6 +82,9 @@ void con_put(Console& con, uint8_t c);                 // one character (or cont
 // for it and remembers it, and the terminal and the transcript show it
 // (in UTF-8; "?" under another locale).
 void con_put_wide(Console& con, char32_t ch);
+// One character given by its code point: its code page 437 code where it
+// has one exactly (con_put), else con_put_wide.
+void con_put_char(Console& con, char32_t ch);
 void con_write(Console& con, std::string_view text);   // characters in order
 void con_writeln(Console& con, std::string_view text = {});  // text, CR, LF
 void con_write_number(Console& con, long value, int width);  // right-aligned

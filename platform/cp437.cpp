@@ -114,6 +114,12 @@ int unicode_to_cp437(char32_t ch) {
   }
 }
 
+int unicode_to_cp437_exact(char32_t ch) {
+  const int code = unicode_to_cp437(ch);
+  if (ch < 0x80) return code;
+  return code >= 0x80 && kUnicode[static_cast<size_t>(code)] == ch ? code : -1;
+}
+
 void append_utf8(std::string& out, char32_t ch) {
   if (ch < 0x80) {
     out.push_back(static_cast<char>(ch));

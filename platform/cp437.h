@@ -31,6 +31,9 @@ char cp437_to_ascii(uint8_t code);  // printable ASCII, 32..126
 // The code page 437 code of a character, or -1 when it has none. Characters
 // below 128 are their own codes.
 int unicode_to_cp437(char32_t ch);
+// The code whose glyph is exactly ch (no look-alike), or -1. Characters
+// below 128 are their own codes.
+int unicode_to_cp437_exact(char32_t ch);
 
 // Appends the glyph of one code: UTF-8 or the ASCII stand-in. Never a
 // control byte, never a byte from 128 to 255 outside UTF-8.

@@ -35,25 +35,6 @@ std::string TypedToCodePage(std::string_view typed, bool utf8, platform::CodePag
   return out;
 }
 
-std::string ForConsole(std::string_view text, platform::CodePage cp) {
-  if (cp == platform::CodePage::Cp437) return std::string(text);
-  std::string out;
-  out.reserve(text.size());
-  size_t pos = 0;
-  while (pos < text.size()) {
-    const auto b = static_cast<uint8_t>(text[pos]);
-    if (b < 0x80) {
-      out.push_back(static_cast<char>(b));
-      ++pos;
-      continue;
-    }
-    char32_t ch = 0;
-    const int code = platform::decode_char(cp, text, pos, ch) ? platform::unicode_to_cp437(ch) : -1;
-    out.push_back(code >= 0x80 ? static_cast<char>(code) : '?');
-  }
-  return out;
-}
-
 size_t CharacterCount(const uint8_t* text, size_t n, platform::CodePage cp) {
   if (cp != platform::CodePage::Utf8) return n;
   size_t count = 0;

@@ -1,8 +1,7 @@
 // The translator's texts in the run's code pages: comment texts are held in
 // the source's code page; the dictionary's phrases are turned into it as
 // they are read and back into the dictionary's own when it is saved; typed
-// answers come in UTF-8 or code page 437 from the console; the console
-// shows code page 437.
+// answers come in UTF-8 or code page 437 from the console.
 #pragma once
 
 #include <string>
@@ -19,10 +18,6 @@ bool ConvertPhrase(const LongString& s, platform::CodePage from, platform::CodeP
 // A typed answer (UTF-8 when utf8, else code page 437) in code page cp; a
 // character cp cannot hold becomes "?".
 std::string TypedToCodePage(std::string_view typed, bool utf8, platform::CodePage cp);
-
-// Text of code page cp as the console shows it: code page 437, "?" for a
-// character it has no code for. Codes below 128 stay as they are.
-std::string ForConsole(std::string_view text, platform::CodePage cp);
 
 // Whether byte b continues a character of code page cp (UTF-8's 0x80-0xBF):
 // it takes no column of its own.

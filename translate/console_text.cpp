@@ -2,13 +2,11 @@
 #include "translate/console_text.h"
 
 #include "platform/cp437.h"
-#include "translate/code_pages.h"
 
 namespace {
 
 constexpr uint8_t kHorizontalLine = 196;
 constexpr int kRuleLength = 79;
-constexpr int kEnter = 13;
 
 }  // namespace
 
@@ -29,16 +27,7 @@ void ShowText(platform::Console& con, const LongString& s, uint16_t leading, uin
     // Another code page: each character as code page 437 has it, or as
     // itself where it has none.
     char32_t ch = 0;
-    if (!platform::decode_char(cp, text, pos, ch)) {
-      platform::con_put(con, '?');
-      continue;
-    }
-    const int code = platform::unicode_to_cp437(ch);
-    if (code >= 0x80 && platform::cp437_to_unicode(static_cast<uint8_t>(code)) == ch) {
-      platform::con_put(con, static_cast<uint8_t>(code));
-    } else {
-      platform::con_put_wide(con, ch);
-    }
+    platform::con_put_char(con, platform::decode_char(cp, text, pos, ch) ? ch : U'?');
   }
   for (uint16_t k = 0; k < trailing; ++k) platform::con_put(con, ' ');
   platform::con_writeln(con);
@@ -69,18 +58,15 @@ void WriteRule(platform::Console& con) {
   platform::con_writeln(con, std::string(kRuleLength, static_cast<char>(kHorizontalLine)));
 }
 
-bool AskYesNo(platform::Console& con, const YesNoStyle& style) {
+bool AskYesNo(platform::Console& con) {
   for (;;) {
-    if (!style.prompt.empty()) platform::con_write(con, style.prompt);
     int key = platform::con_read_key(con);
     if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
-    if (style.echo) {
-      platform::con_high(con);
-      platform::con_put(con, static_cast<uint8_t>(key));
-      platform::con_normal(con);
-      platform::con_writeln(con);
-    }
-    if (key == 'Y' || key == 'J' || (style.enterIsYes && key == kEnter)) return true;
+    platform::con_high(con);
+    platform::con_put(con, static_cast<uint8_t>(key));
+    platform::con_normal(con);
+    platform::con_writeln(con);
+    if (key == 'Y' || key == 'J') return true;
     if (key == 'N') return false;
   }
 }

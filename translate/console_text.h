@@ -37,11 +37,6 @@ inline constexpr const char* kEndOfInputMessage =
 // A line of 79 "─" and a line end.
 void WriteRule(platform::Console& con);
 
-// How a yes/no question reads its answer. Y and J (either case) mean yes,
-// N no; any other key asks again.
-struct YesNoStyle {
-  std::string_view prompt = {};  // written before every key read (may be empty)
-  bool enterIsYes = false;  // Enter means yes too
-  bool echo = false;        // each key shown in high intensity, then a line end
-};
-bool AskYesNo(platform::Console& con, const YesNoStyle& style);
+// A yes/no answer: keys until Y or J (yes) or N (no), either case, each key
+// shown in high intensity and followed by a line end.
+bool AskYesNo(platform::Console& con);

@@ -213,7 +213,7 @@ void FinishRun(Translator& t) {
     ShowSaveQuestion(t, name);
     platform::con_discard_keys(t.con);
     // Each key is echoed; Enter is no answer here.
-    if (AskYesNo(t.con, {.echo = true})) {
+    if (AskYesNo(t.con)) {
       SaveError error;
       if (!WriteDictionaryFile(t, error)) {
         ReportSaveFailure(t, name, error);

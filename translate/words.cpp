@@ -35,7 +35,10 @@ CharClass Utf8ClassAt(const LongString& text, int i, int& next) {
   return ok && platform::is_non_ascii_letter(ch) ? CharClass::Word : CharClass::Other;
 }
 
-bool SplitUtf8(const LongString& text, WordEnds& wordEnds) {
+// The split itself: classAt(i, next) gives the class of the character at
+// position i and sets next to the position after it.
+template <typename ClassAt>
+bool Split(const LongString& text, WordEnds& wordEnds, ClassAt classAt) {
   const int length = text.length;
   wordEnds.assign(1, 0);
   int n = 0;
@@ -43,9 +46,9 @@ bool SplitUtf8(const LongString& text, WordEnds& wordEnds) {
   while (i <= length) {
     const int first = i;
     int next = 0;
-    const CharClass k = Utf8ClassAt(text, i, next);
+    const CharClass k = classAt(i, next);
     i = next;
-    while (i <= length && Utf8ClassAt(text, i, next) == k) i = next;
+    while (i <= length && classAt(i, next) == k) i = next;
     if (n == maxWord || i - first >= maxChar) return false;
     ++n;
     wordEnds.push_back(static_cast<uint16_t>(i - 1));
@@ -62,20 +65,12 @@ bool IsSeparatorChar(uint8_t c) {
 }
 
 bool SplitWords(const LongString& text, WordEnds& wordEnds, platform::CodePage cp) {
-  if (cp == platform::CodePage::Utf8) return SplitUtf8(text, wordEnds);
-  const ClassTable& classes = cp == platform::CodePage::Cp1252 ? kClasses1252 : kClasses;
-  const int length = text.length;
-  wordEnds.assign(1, 0);
-  int n = 0;
-  int i = 1;
-  while (i <= length) {
-    const int first = i;
-    const CharClass k = classes.of[text.ch[i]];
-    while (i <= length && classes.of[text.ch[i]] == k) ++i;
-    if (n == maxWord || i - first >= maxChar) return false;
-    ++n;
-    wordEnds.push_back(static_cast<uint16_t>(i - 1));
+  if (cp == platform::CodePage::Utf8) {
+    return Split(text, wordEnds, [&text](int i, int& next) { return Utf8ClassAt(text, i, next); });
   }
-  wordEnds[0] = static_cast<uint16_t>(n);
-  return true;
+  const ClassTable& classes = cp == platform::CodePage::Cp1252 ? kClasses1252 : kClasses;
+  return Split(text, wordEnds, [&](int i, int& next) {
+    next = i + 1;
+    return classes.of[text.ch[i]];
+  });
 }
