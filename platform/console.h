@@ -23,8 +23,8 @@
 // - Memory: the model only; the answers come from ConsoleOptions::input.
 //
 // Input: keys are read in raw mode (for that one read only) when the input
-// is a terminal; otherwise each answer is one line of input (batch). A line
-// on a terminal is edited with the keys of line_editor.h. Lines from a file
+// is a terminal; otherwise each answer is one line of input (batch). Lines
+// are read with line_input.h, on a terminal with the line editor. Lines from a file
 // or pipe are in the locale's character set and are turned into code page
 // 437; ConsoleOptions::input (Memory mode) is code page 437 as it stands. At
 // the end of input (end of file, the terminal's end-of-input key, a hang-up
@@ -40,7 +40,6 @@
 
 #include "platform/console_state.h"
 #include "platform/cp437.h"
-#include "platform/line_editor.h"
 #include "platform/screen.h"
 
 namespace platform {
@@ -85,6 +84,11 @@ void con_put_wide(Console& con, char32_t ch);
 // One character given by its code point: its code page 437 code where it
 // has one exactly (con_put), else con_put_wide.
 void con_put_char(Console& con, char32_t ch);
+// One character (not a control) at the cursor, which stays where it is: the
+// last column of the last line is written without a scroll. For a line
+// being edited, which the transcript leaves out; on a terminal the model is
+// drawn from then on (as after con_clear).
+void con_put_still(Console& con, char32_t ch);
 void con_write(Console& con, std::string_view text);   // characters in order
 void con_writeln(Console& con, std::string_view text = {});  // text, CR, LF
 void con_write_number(Console& con, long value, int width);  // right-aligned
@@ -107,16 +111,9 @@ void con_flush(Console& con);
 int con_read_key(Console& con);
 // Drops the keys already waiting (on a terminal; batch input keeps its lines).
 void con_discard_keys(Console& con);
-// A typed line with echo through the model, ended by Enter, which moves the
-// cursor to the next line. Only the first max_line_length characters count
-// (ConsoleOptions). Code page 437.
-std::string con_read_line(Console& con);
-// con_read_line that also ends at Escape (on a terminal): read.text and
-// read.cursor start the editing and give back the text as it stands; with
-// read.escaped the screen's cursor stands right after the text, and a
-// further call with the same read goes on editing it. Batch input has no
-// Escape: each call takes the next line.
-void con_edit_line(Console& con, LineRead& read);
+// The next line of batch input, without its line end, in code page 437 or
+// UTF-8 (ConsoleOptions::lines_utf8), not shown; for line_input.h.
+std::string con_next_batch_line(Console& con);
 // Puts back a model kept before (a question written over the screen and
 // taken back); the terminal follows at the next drawing.
 void con_restore(Console& con, const Screen& screen);

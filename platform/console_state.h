@@ -66,6 +66,7 @@ struct Console {
   bool key_tty = false;             // keys from a terminal in raw mode
   int eof_key = -1;                 // the terminal's end-of-input key (Ctrl-D), -1 for none
   int pending_scan = -1;            // scan code waiting after a 0
+  char32_t key_char = 0;            // the character of the last plain key read (its code point)
   std::string input;                // Memory/batch input not yet consumed
   size_t input_pos = 0;
   bool input_eof = false;           // the input has ended (end of file, hang-up): nothing more can be read
@@ -77,7 +78,7 @@ struct Console {
   std::string end_of_input;         // the program's message at the end of input, code page 437
   size_t max_line_length = kMaxLineLength;  // characters a line read keeps
   bool lines_utf8 = false;          // a line read gives UTF-8 instead of code page 437
-  std::vector<std::string> history;  // this run's typed lines (code page 437), for Up and Down
+  std::vector<std::u32string> history;  // this run's typed lines, for Up and Down
 };
 
 // What a read throws at the end of input: kEndOfInputExit and the program's

@@ -7,9 +7,15 @@ namespace {
 
 constexpr int kEsc = 27;
 
-KeyDecode scan(int consumed, int code) { return {consumed, 0, code}; }
-KeyDecode plain(int consumed, int code) { return {consumed, code, -1}; }
-KeyDecode nothing(int consumed) { return {consumed, -1, -1}; }
+KeyDecode scan(int consumed, int code) { return {consumed, 0, code, 0}; }
+KeyDecode plain(int consumed, int code) { return {consumed, code, -1, static_cast<char32_t>(code)}; }
+// A typed character beyond ASCII: its code page 437 code, never one that
+// acts as a control key (the glyphs of codes below 32 and of 127).
+KeyDecode character(int consumed, char32_t ch) {
+  const int code = unicode_to_cp437(ch);
+  return {consumed, code < 32 || code == 127 ? '?' : code, -1, ch};
+}
+KeyDecode nothing(int consumed) { return {consumed, -1, -1, 0}; }
 
 int letter_scan(char final) {
   switch (final) {
@@ -99,14 +105,8 @@ KeyDecode decode_key(std::string_view bytes, bool complete, Charset cs) {
   }
   size_t pos = 0;
   char32_t ch = 0;
-  if (decode_utf8(bytes, pos, ch)) {
-    const int code = unicode_to_cp437(ch);
-    return plain(static_cast<int>(pos), code <= 0 ? '?' : code);
-  }
-  if (cs == Charset::Latin1) {
-    const int code = unicode_to_cp437(b);
-    return plain(1, code < 0 ? '?' : code);
-  }
+  if (decode_utf8(bytes, pos, ch)) return character(static_cast<int>(pos), ch);
+  if (cs == Charset::Latin1) return character(1, b);
   return plain(1, '?');
 }
 

@@ -16,7 +16,8 @@
 //                                (kScanPasteStart / kScanPasteEnd, not PC codes)
 // Any other escape sequence is swallowed. Escape alone gives 27, Enter (CR
 // or LF) 13, Backspace (DEL or BS) 8. Typed UTF-8 (or Latin-1 bytes under a
-// Latin-1 locale) becomes code page 437, "?" without a form.
+// Latin-1 locale) becomes code page 437, "?" without a form; the character
+// itself is given beside it.
 #pragma once
 
 #include <string_view>
@@ -33,6 +34,7 @@ struct KeyDecode {
   int consumed = 0;  // bytes used; 0: the bytes so far are not a whole key
   int code = -1;     // the key's code, 0 for a scan-code key, -1 for nothing
   int scan = -1;     // the scan code after a 0
+  char32_t ch = 0;   // a plain key's character (its code point; "?" for bytes that form none)
 };
 
 // Decodes the first key of bytes. When complete is false and the bytes may

@@ -10,22 +10,22 @@ namespace platform {
 namespace {
 
 
-constexpr int kTab = 9;
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
-constexpr int kCtrlA = 1, kCtrlB = 2, kCtrlE = 5, kCtrlF = 6, kCtrlK = 11, kCtrlN = 14, kCtrlP = 16,
-              kCtrlU = 21, kCtrlW = 23;
+constexpr char32_t kTab = 9;
+constexpr char32_t kBackspace = 8;
+constexpr char32_t kEnter = 13;
+constexpr char32_t kEscape = 27;
+constexpr char32_t kCtrlA = 1, kCtrlB = 2, kCtrlE = 5, kCtrlF = 6, kCtrlK = 11, kCtrlN = 14, kCtrlP = 16,
+                   kCtrlU = 21, kCtrlW = 23;
 constexpr int kScanHome = 71, kScanUp = 72, kScanLeft = 75, kScanRight = 77, kScanEnd = 79, kScanDown = 80,
               kScanDelete = 83;
 
-void take(LineEdit& e, uint8_t c) {
+void take(LineEdit& e, char32_t c) {
   if (e.text.size() >= e.max_length) {
     if (!e.paste_full) e.bell = true;
     if (e.pasting) e.paste_full = true;
     return;
   }
-  e.text.insert(e.text.begin() + static_cast<long>(e.cursor), static_cast<char>(c));
+  e.text.insert(e.text.begin() + static_cast<long>(e.cursor), c);
   ++e.cursor;
 }
 
@@ -85,7 +85,10 @@ EditStep scan_key(LineEdit& e, int scan) {
 
 }  // namespace
 
-void line_edit_start(LineEdit& e, std::string text, size_t max_length, const std::vector<std::string>* history) {
+bool line_edit_printable(char32_t code) { return code >= 32 && code != 127 && !(code >= 0x80 && code < 0xA0); }
+
+void line_edit_start(LineEdit& e, std::u32string text, size_t max_length,
+                     const std::vector<std::u32string>* history) {
   e = LineEdit{};
   e.text = std::move(text);
   e.cursor = e.text.size();
@@ -94,14 +97,14 @@ void line_edit_start(LineEdit& e, std::string text, size_t max_length, const std
   e.history_pos = history != nullptr ? history->size() : 0;
 }
 
-EditStep line_edit_key(LineEdit& e, int code, int scan) {
+EditStep line_edit_key(LineEdit& e, char32_t code, int scan) {
   if (code == 0) return scan_key(e, scan);
   if (e.pasting) {
     // Pasted text is text: line breaks and tabs become blanks.
     if (code == kEnter || code == kTab || code == 10) {
-      take(e, ' ');
-    } else if (code >= 32 && code != 127) {
-      take(e, static_cast<uint8_t>(code));
+      take(e, U' ');
+    } else if (line_edit_printable(code)) {
+      take(e, code);
     }
     return EditStep::Continue;
   }
@@ -111,7 +114,7 @@ EditStep line_edit_key(LineEdit& e, int code, int scan) {
     case kEscape:
       return EditStep::Escape;
     case kTab:
-      take(e, ' ');
+      take(e, U' ');
       break;
     case kBackspace:
       if (e.cursor > 0) erase(e, e.cursor - 1, e.cursor);
@@ -142,7 +145,7 @@ EditStep line_edit_key(LineEdit& e, int code, int scan) {
       break;
     }
     default:
-      if (code >= 32 && code != 127) take(e, static_cast<uint8_t>(code));
+      if (line_edit_printable(code)) take(e, code);
       break;
   }
   return EditStep::Continue;

@@ -56,12 +56,14 @@ void screen_put(Screen& s, uint8_t c) {
     default:
       break;
   }
-  row_of(s, s.line)[s.col - 1] = Cell{c, s.bright, false, s.next_wide};
+  screen_put_still(s, c);
   if (++s.col > Screen::width) {
     s.col = 1;
     line_feed(s);
   }
 }
+
+void screen_put_still(Screen& s, uint8_t c) { row_of(s, s.line)[s.col - 1] = Cell{c, s.bright, false, s.next_wide}; }
 
 void screen_clear_eol(Screen& s) {
   Cell* row = row_of(s, s.line);

@@ -40,6 +40,7 @@ struct Screen {
 void screen_reset(Screen& s, int height);                  // blank, cursor 1,1, normal
 void screen_clear(Screen& s);                              // blank, cursor 1,1; attribute kept
 void screen_put(Screen& s, uint8_t c);                     // DOS TTY rules
+void screen_put_still(Screen& s, uint8_t c);               // a character at the cursor, which stays
 void screen_clear_eol(Screen& s);                          // cursor stays
 void screen_goto(Screen& s, int col, int line);            // clamped to the screen
 void screen_scroll(Screen& s);                             // up by one line

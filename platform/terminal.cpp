@@ -506,7 +506,10 @@ int terminal_read_key(Console& con) {
         con.pending_scan = d.scan;
         return 0;
       }
-      if (d.code > 0) return d.code;
+      if (d.code > 0) {
+        con.key_char = d.ch;
+        return d.code;
+      }
       continue;
     }
     if (read_more(con, -1) == ReadResult::End) {

@@ -107,8 +107,14 @@ void transcript_finish(Console& con) {
 
 namespace platform {
 
-void transcript_answer(Console& con, std::string_view text) {
-  for (char c : text) transcript_put(con, static_cast<uint8_t>(c));
+void transcript_answer(Console& con, std::u32string_view text, bool shown) {
+  for (char32_t ch : text) {
+    const int code = unicode_to_cp437_exact(ch);
+    con.screen.next_wide = code >= 0 ? 0 : ch;
+    transcript_put(con, static_cast<uint8_t>(code >= 0 ? code : '?'));
+  }
+  con.screen.next_wide = 0;
+  if (shown) con.transcript.sent = con.transcript.text.size();
 }
 
 void transcript_write_out(Console& con) {

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <string>
 
 namespace platform {
 
@@ -36,8 +37,10 @@ void transcript_send_partial(Console& con);
 // Ends a line that holds text (at close).
 void transcript_finish(Console& con);
 // A typed answer as it was finally typed, at the transcript's position
-// (the line editor keeps the transcript out of its echo).
-void transcript_answer(Console& con, std::string_view text);
+// (the line editor keeps the transcript out of its echo). `shown`: the
+// answer is on the transcript's own terminal already (typed there with its
+// echo), so the line so far counts as written out.
+void transcript_answer(Console& con, std::u32string_view text, bool shown);
 // Writes the waiting transcript bytes to Console::transcript_fd.
 void transcript_write_out(Console& con);
 

@@ -3,6 +3,7 @@
 
 #include "platform/bytefile.h"
 #include "platform/console.h"
+#include "platform/line_input.h"
 #include "platform/exit.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/line_input.h"
 #include "platform/exit.h"
 #include "tests/platform/end_of_input_text.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/line_editor.h"
 
@@ -14,7 +15,7 @@ using platform::LineEdit;
 
 // A key as the console reads it: a code, or 0 and a scan code.
 struct Key {
-  int code;
+  char32_t code;
   int scan = -1;
 };
 const Key kLeft{0, 75}, kRight{0, 77}, kHome{0, 71}, kEnd{0, 79}, kDelete{0, 83}, kUp{0, 72}, kDown{0, 80},
@@ -22,9 +23,26 @@ const Key kLeft{0, 75}, kRight{0, 77}, kHome{0, 71}, kEnd{0, 79}, kDelete{0, 83}
 const Key kBackspace{8}, kTab{9}, kEnter{13}, kEscape{27}, kCtrlA{1}, kCtrlB{2}, kCtrlE{5}, kCtrlF{6},
     kCtrlK{11}, kCtrlN{14}, kCtrlP{16}, kCtrlU{21}, kCtrlW{23};
 
+std::u32string Chars(const std::string& utf8) {
+  std::u32string chars;
+  size_t pos = 0;
+  char32_t ch = 0;
+  while (pos < utf8.size()) {
+    if (platform::decode_utf8(utf8, pos, ch)) chars.push_back(ch);
+  }
+  return chars;
+}
+
+std::string Utf8(const std::u32string& chars) {
+  std::string text;
+  for (char32_t ch : chars) platform::append_utf8(text, ch);
+  return text;
+}
+
+// The keys of a text typed (UTF-8 in the test, one key per character).
 std::vector<Key> Text(const std::string& s) {
   std::vector<Key> keys;
-  for (char c : s) keys.push_back({static_cast<unsigned char>(c)});
+  for (char32_t ch : Chars(s)) keys.push_back({ch});
   return keys;
 }
 
@@ -44,9 +62,9 @@ struct Result {
   int bells;
 };
 
-Result Edit(const std::vector<Key>& keys, size_t max = 255, const std::vector<std::string>* history = nullptr) {
+Result Edit(const std::vector<Key>& keys, size_t max = 255, const std::vector<std::u32string>* history = nullptr) {
   LineEdit e;
-  platform::line_edit_start(e, "", max, history);
+  platform::line_edit_start(e, U"", max, history);
   EditStep step = EditStep::Continue;
   int bells = 0;
   for (const Key& k : keys) {
@@ -55,7 +73,7 @@ Result Edit(const std::vector<Key>& keys, size_t max = 255, const std::vector<st
     e.bell = false;
     if (step != EditStep::Continue) break;
   }
-  return {e.text, e.cursor, step, bells};
+  return {Utf8(e.text), e.cursor, step, bells};
 }
 
 TEST(LineEditor, KeysAndTheTextsTheyLeave) {
@@ -88,6 +106,10 @@ TEST(LineEditor, KeysAndTheTextsTheyLeave) {
       {"pasted text taken whole", Text("<") + kPasteStart + Text("x\ry\tz") + Key{27} + kPasteEnd + Text(">"),
        "<x y z>", 7},
       {"pasted text in the middle", Text("ab") + kLeft + kPasteStart + Text("12") + kPasteEnd, "a12b", 3},
+      {"characters beyond code page 437, counted as characters", Text("Zähler €5") + kLeft + Text("„"),
+       "Zähler €„5", 9},
+      {"glyphs of control codes are characters", Text("☺←") + kBackspace + Text("♪"), "☺♪", 2},
+      {"C1 controls do nothing", Text("a") + Key{0x85} + Key{0x9B} + Text("b"), "ab", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,27 +146,27 @@ TEST(LineEditor, TheLimitRingsTheBellAndTakesNothingMore) {
 }
 
 TEST(LineEditor, UpAndDownGoThroughTheEarlierLines) {
-  const std::vector<std::string> history = {"first", "second"};
+  const std::vector<std::u32string> history = {U"first", U"zweite Zeile äö"};
   struct Case {
     const char* name;
     std::vector<Key> keys;
     std::string text;
   };
   const std::vector<Case> cases = {
-      {"Up: the newest", {kUp}, "second"},
+      {"Up: the newest", {kUp}, "zweite Zeile äö"},
       {"Up twice: the oldest", {kUp, kUp}, "first"},
       {"Up past the oldest stays there", {kUp, kUp, kUp}, "first"},
-      {"Ctrl-P", {kCtrlP}, "second"},
+      {"Ctrl-P", {kCtrlP}, "zweite Zeile äö"},
       {"Down back to the line being typed", Text("dra") + kUp + kUp + kDown + kDown, "dra"},
       {"Ctrl-N", Text("x") + kCtrlP + kCtrlN, "x"},
       {"Down at the newest does nothing", Text("x") + kDown, "x"},
-      {"an earlier line can be edited", std::vector<Key>{kUp} + kBackspace + Text("ND"), "seconND"},
+      {"an earlier line can be edited", std::vector<Key>{kUp} + kBackspace + Text("ü"), "zweite Zeile äü"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Result r = Edit(c.keys + kEnter, 255, &history);
     EXPECT_EQ(r.text, c.text);
-    EXPECT_EQ(r.cursor, c.text.size());
+    EXPECT_EQ(r.cursor, Chars(c.text).size());
   }
   // Without a history Up does nothing.
   EXPECT_EQ(Edit(Text("a") + kUp + kEnter).text, "a");
