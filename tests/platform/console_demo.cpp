@@ -4,6 +4,8 @@
 //   console_demo glyphs    all 256 codes, controls, an escape in the data, bold
 //   console_demo keys      shows the code of every key until "q"
 //   console_demo line      reads a line with the line editor and shows it
+//                          (after "utf8": in UTF-8; after "long": up to 3000
+//                          characters; after "twice": two lines)
 //   console_demo stream    lines before any clear (a plain stream), no key
 //   console_demo lines N   writes N numbered lines after a clear, waits for a key
 //   console_demo busy      shows a progress number a million times, then waits
@@ -74,17 +76,38 @@ void keys(Console& con) {
   }
 }
 
-void line(Console& con) {
+// The text of a line read, and its length in characters.
+void show_line(Console& con, const std::string& text) {
+  con_write(con, "got [");
+  long length = 0;
+  if (con.lines_utf8) {
+    size_t pos = 0;
+    char32_t ch = 0;
+    while (pos < text.size()) {
+      con_put_char(con, decode_utf8(text, pos, ch) ? ch : U'?');
+      ++length;
+    }
+  } else {
+    con_write(con, text);
+    length = static_cast<long>(text.size());
+  }
+  con_write(con, "] length ");
+  con_write_number(con, length, 0);
+  con_writeln(con);
+}
+
+void line(Console& con, bool twice) {
   con_clear(con);
   con_write(con, "Name: ");
   con_high(con);
-  const std::string text = con_read_line(con);
+  std::string text = con_read_line(con);
   con_normal(con);
-  con_write(con, "got [");
-  con_write(con, text);
-  con_write(con, "] length ");
-  con_write_number(con, static_cast<long>(text.size()), 0);
-  con_writeln(con);
+  if (twice) {
+    show_line(con, text);
+    con_write(con, "Again: ");
+    text = con_read_line(con);
+  }
+  show_line(con, text);
   con_write(con, "at ");
   con_write_number(con, con_col(con), 0);
   con_write(con, ",");
@@ -171,10 +194,17 @@ void detect(Console& con) {
   con_read_key(con);
 }
 
+bool has_word(int argc, char** argv, const std::string& word) {
+  for (int i = 2; i < argc; ++i) {
+    if (argv[i] == word) return true;
+  }
+  return false;
+}
+
 void run(Console& con, const std::string& mode, int argc, char** argv) {
   if (mode == "glyphs") return glyphs(con);
   if (mode == "keys") return keys(con);
-  if (mode == "line") return line(con);
+  if (mode == "line") return line(con, has_word(argc, argv, "twice"));
   if (mode == "stream") return stream(con);
   if (mode == "stream-bright") return stream_bright(con);
   if (mode == "lines") return lines(con, argc > 2 ? std::atoi(argv[2]) : 30);
@@ -190,7 +220,9 @@ void run(Console& con, const std::string& mode, int argc, char** argv) {
 int main(int argc, char** argv) {
   Console con;
   try {
-    console_open(con, {.end_of_input = kEndOfInputText});
+    console_open(con, {.end_of_input = kEndOfInputText,
+                       .max_line_length = has_word(argc, argv, "long") ? 3000 : kMaxLineLength,
+                       .lines_utf8 = has_word(argc, argv, "utf8")});
     run(con, argc > 1 ? argv[1] : "", argc, argv);
     console_close(con);
     return 0;

@@ -227,6 +227,89 @@ TEST(ConsoleTerminal, LineEditorKeeps255CharactersAndErasesAcrossTheWrap) {
   EndWithKey(s);
 }
 
+// A typed character is edited as itself: a line in UTF-8 keeps it; a line
+// in code page 437 shows the "?" it becomes at once. A character whose code
+// page 437 code is a control code (the glyph "☺" is code 1, Ctrl-A) is text.
+TEST(ConsoleTerminal, TypedCharactersInTheLinesCodePage) {
+  const std::string left(keys::kLeft);
+  struct Case {
+    std::vector<std::string> args;
+    std::string typed;
+    std::string shown;
+    std::string got;
+  };
+  const Case cases[] = {
+      {{"line", "utf8"}, "Preis 5 €" + left + left + "„", "Preis 5„ €", "got [Preis 5„ €] length 10"},
+      {{"line", "utf8"}, "ab☺" + left + "←c", "ab←c☺", "got [ab←c☺] length 5"},
+      {{"line"}, "5 €ä☺", "5 ?ä?", "got [5 ?ä?] length 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.got);
+    PtySession s;
+    ASSERT_TRUE(pty_start(s, Demo(c.args)));
+    ASSERT_TRUE(pty_wait_for_text(s, "Name:"));
+    pty_send(s, c.typed);
+    ASSERT_TRUE(pty_wait_until(s, [&] { return pty_row(s, 1) == "Name: " + c.shown; })) << pty_screen_text(s);
+    pty_send(s, keys::kEnter);
+    ASSERT_TRUE(pty_wait_for_text(s, "DONE")) << pty_screen_text(s);
+    EXPECT_EQ(pty_row(s, 2), c.got);
+    EndWithKey(s);
+  }
+}
+
+// A line longer than the screen (25 lines of 80): the cursor stays on the
+// screen wherever it goes, and the characters around it are where it is.
+TEST(ConsoleTerminal, ALineLongerThanTheScreenKeepsTheCursorInView) {
+  PtySession s;
+  ASSERT_TRUE(pty_start(s, Demo({"line", "long"})));
+  ASSERT_TRUE(pty_wait_for_text(s, "Name:"));
+  // "Name: " and 2100 characters, a digit per tenth: 2106 cells, 27 lines.
+  std::string text;
+  for (int i = 0; i < 2100; ++i) text += static_cast<char>(i % 10 == 9 ? '0' + (i / 10) % 10 : 'a');
+  pty_send(s, text);
+  ASSERT_TRUE(pty_wait_until(s, [&] { return pty_cursor_line(s) == 25 && pty_cursor_col(s) == 27; }))
+      << pty_screen_text(s);
+  EXPECT_EQ(pty_row(s, 25), text.substr(2100 - 26));
+  // Home: the start of the text comes down into the first line, after the
+  // blanks where "Name: " stood.
+  pty_send(s, std::string(keys::kHome) + "X");
+  ASSERT_TRUE(pty_wait_until(s, [&] { return pty_row(s, 1).substr(0, 8) == "      Xa"; })) << pty_screen_text(s);
+  EXPECT_EQ(pty_cursor_line(s), 1);
+  EXPECT_EQ(pty_cursor_col(s), 8);
+  EXPECT_EQ(pty_row(s, 2), text.substr(73, 80));
+  // End: the end in view again, one character further on.
+  pty_send(s, std::string(keys::kEnd) + "Z");
+  ASSERT_TRUE(pty_wait_until(s, [&] { return pty_row(s, 25) == text.substr(2100 - 27) + "Z"; }))
+      << pty_screen_text(s);
+  EXPECT_EQ(pty_cursor_col(s), 29);
+  pty_send(s, keys::kEnter);
+  ASSERT_TRUE(pty_wait_for_text(s, "DONE")) << pty_screen_text(s);
+  EXPECT_TRUE(pty_wait_for_text(s, "length 2102")) << pty_screen_text(s);
+  EndWithKey(s);
+}
+
+// TERM=dumb: the transcript is what the terminal shows. A character taken
+// back is erased where it stands, so the answer stays on its line as it
+// was finally typed; keys that would move the cursor away from the end do
+// nothing, Up brings back an earlier answer.
+TEST(ConsoleTerminal, ThePlainEditorKeepsTheAnswerOnItsLine) {
+  PtySession s;
+  ASSERT_TRUE(pty_start(s, Demo({"line", "twice"}, {"TERM=dumb"})));
+  ASSERT_TRUE(pty_wait_for_text(s, "Name:"));
+  pty_send(s, "ab" + std::string(keys::kLeft) + "c" + std::string(keys::kBackspace) + "d" + "e");
+  ASSERT_TRUE(pty_wait_until(s, [&] { return pty_row(s, 1) == "Name: abde"; })) << pty_screen_text(s);
+  pty_send(s, keys::kEnter);
+  ASSERT_TRUE(pty_wait_for_text(s, "Again:")) << pty_screen_text(s);
+  EXPECT_EQ(pty_row(s, 2), "got [abde] length 4");
+  pty_send(s, "xyz" + std::string(keys::kUp) + std::string(keys::kBackspace) + std::string(keys::kBackspace));
+  ASSERT_TRUE(pty_wait_until(s, [&] { return pty_row(s, 3) == "Again: ab"; })) << pty_screen_text(s);
+  pty_send(s, keys::kEnter);
+  ASSERT_TRUE(pty_wait_for_text(s, "DONE")) << pty_screen_text(s);
+  EXPECT_EQ(pty_row(s, 4), "got [ab] length 2");
+  EXPECT_EQ(pty_row(s, 5), "at 4,5");  // the model knows where the cursor is
+  EndWithKey(s);
+}
+
 TEST(ConsoleTerminal, BatchInputOnATerminal) {
   const testsupport::TempFile input("a\n\n\xC3\xA4 more\n", "/tmp/console-input-");
   PtySession s;

@@ -195,6 +195,52 @@ TEST(CodePagesPty, GermanLettersOnTheScreenAndTyped) {
   }
 }
 
+// Typed characters beyond code page 437 ("„5 €“") are edited as themselves
+// and stored in the source's code page; where it has no code for them they
+// show as the "?" they become before the answer is confirmed.
+TEST(CodePagesPty, TypedCharactersBeyondCodePage437) {
+  struct Case {
+    const char* name;
+    const char* edited;   // the answer line while it is typed
+    const char* shown;    // the answer on the confirmation screen
+    std::string stored;   // the answer in the destination and the dictionary
+  } cases[] = {
+      {"utf-8", "\u201e5 \u20ac\u201c", "\u201e5 \u20ac\u201c", "\xE2\x80\x9E" "5 \xE2\x82\xAC\xE2\x80\x9C"},
+      {"cp1252", "\u201e5 \u20ac\u201c", "\u201e5 \u20ac\u201c", "\x84" "5 \x80\x93"},
+      {"cp437", "\u201e5 \u20ac\u201c", "?5 ??", "?5 ??"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    WriteFile(dir / "src.pas", "{ Preis }\r\n");
+    WriteFile(dir / "w.dic", "");
+    testsupport::PtySession s;
+    ASSERT_TRUE(testsupport::pty_start(s, {.program = BIN_DIR "/translate",
+                                           .args = {"--encoding=" + std::string(c.name), "src", "dst", "w"},
+                                           .cwd = dir.path.string()}));
+    ASSERT_TRUE(testsupport::pty_wait_for_text(s, "(~ =")) << testsupport::pty_screen_text(s);
+    ASSERT_TRUE(testsupport::pty_wait_until(s, [&] { return dialogue_reading(s); }));
+    testsupport::pty_send(s, "\r");
+    ASSERT_TRUE(testsupport::pty_wait_for_text(s, "(<CR> =")) << testsupport::pty_screen_text(s);
+    ASSERT_TRUE(testsupport::pty_wait_until(s, [&] { return dialogue_reading(s); }));
+    testsupport::pty_send(s, "\u201e5 \u20ac\u201c");
+    ASSERT_TRUE(testsupport::pty_wait_for_text(s, c.edited)) << testsupport::pty_screen_text(s);
+    testsupport::pty_send(s, "\r");
+    ASSERT_TRUE(testsupport::pty_wait_for_text(s, "Okay [Y/N]?")) << testsupport::pty_screen_text(s);
+    EXPECT_EQ(testsupport::pty_row(s, 7), std::string(" ") + c.shown) << testsupport::pty_screen_text(s);
+    ASSERT_TRUE(testsupport::pty_wait_until(s, [&] { return dialogue_reading(s); }));
+    testsupport::pty_send(s, "y");
+    ASSERT_TRUE(testsupport::pty_wait_for_text(s, "abgespeichert werden? [J/N]")) << testsupport::pty_screen_text(s);
+    ASSERT_TRUE(testsupport::pty_wait_until(s, [&] { return dialogue_reading(s); }));
+    testsupport::pty_send(s, "y");
+    ASSERT_TRUE(testsupport::pty_wait_exit(s)) << testsupport::pty_screen_text(s);
+    EXPECT_EQ(testsupport::pty_exit_code(s), 0);
+    EXPECT_EQ(ReadFile(dir / "dst.pas"), "{ " + c.stored + " }\r\n");
+    EXPECT_NE(ReadFile(dir / "w.dic").find("DPreis\r\nE" + c.stored + "\r\n"), std::string::npos)
+        << ReadFile(dir / "w.dic");
+  }
+}
+
 // Characters that code page 437 has no code for (typographic quotes, the
 // euro sign) show as themselves, on a terminal and in the transcript.
 TEST(CodePagesPty, CharactersBeyondCodePage437) {
