@@ -84,6 +84,7 @@ void AddToIndex(std::vector<IndexSlot>& index, const IndexSlot& slot, size_t ent
 void InitPhraseTable(PhraseTable& table) {
   table.bucketHeads.fill(-1);
   table.entries.clear();
+  table.longest = 0;
   table.index.assign(kFirstIndexSize, IndexSlot{});
   AllocatePool(table.pool1);
   AllocatePool(table.pool2);
@@ -172,6 +173,7 @@ bool StorePair(PhraseTable& table, const LongString& phrase1, const LongString& 
   table.entries.push_back(entry);
   const int32_t index = static_cast<int32_t>(table.entries.size() - 1);
   table.bucketHeads[bucket] = index;
+  if (phrase1.length > table.longest) table.longest = phrase1.length;
   AddToIndex(table.index, {fingerprint, index, entry.ref.length[1], entry.ref.start[1]}, table.entries.size());
   return true;
 }

@@ -42,6 +42,7 @@ struct PhraseTable {
   // Since side-1 phrases are unique, it finds the entry the bucket walk
   // would. The size is a power of two, and at most half the places are used.
   std::vector<phrase_index::IndexSlot> index;
+  uint16_t longest = 0;  // the length of the longest side-1 phrase
 };
 
 // Makes both pools ready and empties the buckets.

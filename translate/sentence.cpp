@@ -46,6 +46,10 @@ LongString TranslateSentence(Translator& t, const Piece& piece) {
   LongString translation;
   WordEnds wordEnds;
   LongString current = piece.text;
+  // The first split checks the whole piece (its words and their lengths);
+  // each later pass starts at a word end of it, so it only splits as far as
+  // the longest phrase reaches: no longer prefix can be found.
+  bool checked = false;
   for (;;) {
     // Start of a pass.
     ShowProgress(t.con, current.length);
@@ -58,11 +62,13 @@ LongString TranslateSentence(Translator& t, const Piece& piece) {
         AppendSide2(t, translation, whole->ref);
         return translation;
       }
-      if (!SplitWords(current, wordEnds, t.sourceCodePage)) FatalError(t, FatalCode::SentenceTooBig);
+      const int upTo = checked ? t.table.longest : INT32_MAX;
+      if (!SplitWords(current, wordEnds, t.sourceCodePage, upTo)) FatalError(t, FatalCode::SentenceTooBig);
+      checked = true;
       const int n = wordEnds[0];
       int best = 0;
       PairRef bestRef;
-      for (int k = 1; k <= n; ++k) {
+      for (int k = 1; k <= n && wordEnds[k] <= t.table.longest; ++k) {
         if (const PhraseEntry* run = FindPrefix(t.table, current, wordEnds[k])) {
           best = k;
           bestRef = run->ref;
@@ -79,7 +85,7 @@ LongString TranslateSentence(Translator& t, const Piece& piece) {
       }
       AppendSide2(t, translation, bestRef);
       const int start = wordEnds[best] + 1;
-      const int end = wordEnds[n];
+      const int end = current.length;
       if (start > end) return translation;
       const int rest = end - start + 1;
       std::memmove(&current.ch[1], &current.ch[start], rest);

@@ -38,12 +38,12 @@ CharClass Utf8ClassAt(const LongString& text, int i, int& next) {
 // The split itself: classAt(i, next) gives the class of the character at
 // position i and sets next to the position after it.
 template <typename ClassAt>
-bool Split(const LongString& text, WordEnds& wordEnds, ClassAt classAt) {
+bool Split(const LongString& text, int upTo, WordEnds& wordEnds, ClassAt classAt) {
   const int length = text.length;
   wordEnds.assign(1, 0);
   int n = 0;
   int i = 1;
-  while (i <= length) {
+  while (i <= length && i <= upTo) {
     const int first = i;
     int next = 0;
     const CharClass k = classAt(i, next);
@@ -64,12 +64,12 @@ bool IsSeparatorChar(uint8_t c) {
   return k == CharClass::Blank || k == CharClass::Break;
 }
 
-bool SplitWords(const LongString& text, WordEnds& wordEnds, platform::CodePage cp) {
+bool SplitWords(const LongString& text, WordEnds& wordEnds, platform::CodePage cp, int upTo) {
   if (cp == platform::CodePage::Utf8) {
-    return Split(text, wordEnds, [&text](int i, int& next) { return Utf8ClassAt(text, i, next); });
+    return Split(text, upTo, wordEnds, [&text](int i, int& next) { return Utf8ClassAt(text, i, next); });
   }
   const ClassTable& classes = cp == platform::CodePage::Cp1252 ? kClasses1252 : kClasses;
-  return Split(text, wordEnds, [&](int i, int& next) {
+  return Split(text, upTo, wordEnds, [&](int i, int& next) {
     next = i + 1;
     return classes.of[text.ch[i]];
   });

@@ -18,9 +18,11 @@ using WordEnds = std::vector<uint16_t>;
 // all take its class (a letter from U+0080 on is a word character; a byte
 // that starts no character is "everything else"). False (wordEnds then
 // undefined) when text holds more than maxWord words or a word of maxChar
-// characters or more (bytes, in UTF-8).
+// characters or more (bytes, in UTF-8). With upTo the split ends with the
+// word that holds position upTo (the words that follow are neither split
+// nor checked); the whole text by default.
 [[nodiscard]] bool SplitWords(const LongString& text, WordEnds& wordEnds,
-                              platform::CodePage cp = platform::CodePage::Cp437);
+                              platform::CodePage cp = platform::CodePage::Cp437, int upTo = INT32_MAX);
 
 // The separators that end words besides the word classes: the blank and the
 // codes 0, 1, 9, 10 and 13.

@@ -244,6 +244,22 @@ TEST_F(SentenceTest, ProgressCountsTheRemainderOfEachPass) {
   EXPECT_EQ(platform::con_line(t.con), 4);
 }
 
+TEST_F(SentenceTest, LaterPassesFindTheLongestRunToo) {
+  // Runs of several words in a later pass, one reaching exactly as far as
+  // the longest phrase, and one longer than any phrase before the dialogue
+  // added it.
+  Start("y z q\nYZQ\ny\n");
+  Add("a", "A");
+  Add("b", "B");
+  Add("b c d", "BCD");
+  Add("e", "E");
+  Add("x", "X");
+  EXPECT_EQ(Translate(t, "a b c d e"), "A BCD E");
+  EXPECT_EQ(Translate(t, "x y z q."), "X YZQ.");
+  EXPECT_EQ(Lookup("y z q"), "YZQ");
+  EXPECT_TRUE(InputUsedUp());
+}
+
 TEST_F(SentenceTest, TranslationBeyondMaxSymStops) {
   Start();
   Add("x", std::string(maxSym / 2 + 1, 'y'));
