@@ -251,9 +251,22 @@ int con_read_key(Console& con) {
   con_flush(con);
   std::string line;
   if (!next_line(con, line)) end_of_input(con);
-  const int key = line.empty() ? 13 : static_cast<uint8_t>(line[0]);
-  con.key_char = static_cast<char32_t>(key);
-  return key;
+  if (line.empty()) {
+    con.key_char = 13;
+    return 13;
+  }
+  // The line's first character (UTF-8 in a console whose lines are).
+  char32_t ch = 0;
+  size_t pos = 0;
+  if (!con.lines_utf8) {
+    ch = cp437_to_unicode(static_cast<uint8_t>(line[0]));
+  } else if (!decode_utf8(line, pos, ch)) {
+    ch = U'?';
+  }
+  con.key_char = ch;
+  if (!con.lines_utf8) return static_cast<uint8_t>(line[0]);
+  const int code = unicode_to_cp437(ch);
+  return code < 0 ? '?' : code;
 }
 
 void con_discard_keys(Console& con) {

@@ -105,7 +105,8 @@ void con_progress(Console& con, bool on);
 void con_tick(Console& con);
 void con_flush(Console& con);
 
-// One key without echo. A plain key gives its code page 437 code; a function
+// One key without echo. A plain key gives its code page 437 code ("?"
+// without one) and leaves its character in Console::key_char; a function
 // or cursor key gives 0, and the next call its PC scan code. On a terminal
 // its end-of-input key (Ctrl-D) is the end of input, as in a line read.
 int con_read_key(Console& con);

@@ -61,8 +61,8 @@ struct RawKeyboard {
   struct termios before {};
 };
 
-// One key from the terminal in raw mode: its code page 437 code, or 0 with
-// con.pending_scan set. Ctrl-L draws the whole view again and is not given
+// One key from the terminal in raw mode: its code page 437 code (and its
+// character in con.key_char), or 0 with con.pending_scan set. Ctrl-L draws the whole view again and is not given
 // back. Throws ProgramExit at the end of input (the end-of-input key, a
 // hang-up).
 int terminal_read_key(Console& con);

@@ -151,14 +151,23 @@ TEST(Signals, EveryPromptTimesEveryEvent) {
 // Long work: a source of 38 MB (2 million comments) being rewritten, and a
 // dictionary of 100 MB being read. The event comes while the screen shows
 // the work; a run whose work ended before it could be seen is tried again.
+// Under the sanitizers, where the programs are several times slower, a
+// quarter of it takes as long.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr unsigned kWorkShift = 2;
+#else
+constexpr unsigned kWorkShift = 0;
+#endif
+
 TEST(Signals, DuringLongWork) {
   ScratchDir dir;
-  write_big_file((dir / "long.pas").string(), "program P;\r\n", "x := 1; { Haus }\r\n", 38u << 20, "\r\nend.\r\n");
+  write_big_file((dir / "long.pas").string(), "program P;\r\n", "x := 1; { Haus }\r\n", (38u << 20) >> kWorkShift,
+                 "\r\nend.\r\n");
   WriteFile(dir / "p.pas", kSource);
   WriteFile(dir / "w.dic", kDictionary);
   std::string block;
   for (int i = 0; i < 1000; ++i) block += "DWort\t" + std::to_string(i) + "\r\nEword\t" + std::to_string(i) + "\r\n";
-  write_big_file((dir / "big.dic").string(), "", block, 100u << 20);
+  write_big_file((dir / "big.dic").string(), "", block, (100u << 20) >> kWorkShift);
   const size_t longDigest = file_digest((dir / "long.pas").string());
   const size_t bigDigest = file_digest((dir / "big.dic").string());
 
@@ -273,10 +282,16 @@ TEST(Signals, RepeatedSignalsDuringTheSave) {
         pty_pump(s, 0);
       }
       ASSERT_TRUE(pty_wait_exit(s));
-      EXPECT_TRUE(pty_exit_signal(s) == sig || pty_exit_code(s) == 0)
+      // A hang-up that comes while the answer is still being read is the
+      // end of input there: nothing is saved.
+      const bool inputEnded = sig == SIGHUP && !batch && pty_exit_signal(s) == 0 && pty_exit_code(s) == 4;
+      EXPECT_TRUE(pty_exit_signal(s) == sig || pty_exit_code(s) == 0 || inputEnded)
           << pty_exit_signal(s) << " " << pty_exit_code(s);
       EXPECT_TRUE(pty_termios_unchanged(s)) << pty_termios_diff(s);
       const std::string now = ReadFile(dir / "w.dic");
+      if (inputEnded) {
+        EXPECT_EQ(now, old);
+      }
       EXPECT_TRUE(now == old || now == saved) << "a dictionary of " << now.size() << " bytes";
       (now == old ? oldSeen : newSeen) += 1;
       std::set<std::string> after = Names(dir.path);
