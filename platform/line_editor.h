@@ -1,6 +1,6 @@
 // The line editor of the console: a typed line with the keys a readline
-// user reaches for. The console (console.cpp) echoes it through the screen
-// model.
+// user reaches for. The console's line reads (line_input.h) echo it through
+// the screen model.
 //
 // The editing itself (line_edit_key) is pure: a key changes the text and the
 // cursor, and says whether the line is done. The text is held as characters
@@ -53,7 +53,7 @@ EditStep line_edit_key(LineEdit& e, char32_t code, int scan);
 // True for a code that is a character to insert, not a control.
 bool line_edit_printable(char32_t code);
 
-// What a line read gives back (console.h, con_edit_line).
+// What a line read gives back (line_input.h, con_edit_line).
 struct LineRead {
   std::string text;      // code page 437, or UTF-8 (ConsoleOptions::lines_utf8)
   size_t cursor = 0;     // in characters

@@ -64,7 +64,8 @@ if [ "$mode" = "--regression" ]; then
     mkdir -p "$scratch/$t/corpus" "$scratch/$t/findings"
     mapfile -t dirs < <(inputs "$t")
     runs=2000
-    [ "$t" = fuzz_source_rewrite ] && runs=500  # its long seeds take milliseconds each
+    # Their long seeds take milliseconds each (a rewrite; three pictures and a PNG per sprite).
+    [ "$t" = fuzz_source_rewrite ] || [ "$t" = fuzz_sprite_view ] && runs=500
     if "$bin/$t" "${common[@]}" -runs="$runs" -seed=1 -max_len="${max_len[$t]}" \
         -artifact_prefix="$scratch/$t/findings/" "$scratch/$t/corpus" "${dirs[@]}" >"$scratch/$t.log" 2>&1; then
       echo "fuzz: $t $(grep -E '^Done [0-9]+ runs' "$scratch/$t.log")"

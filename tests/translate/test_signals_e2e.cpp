@@ -153,7 +153,7 @@ TEST(Signals, EveryPromptTimesEveryEvent) {
 // the work; a run whose work ended before it could be seen is tried again.
 // Under the sanitizers, where the programs are several times slower, a
 // quarter of it takes as long.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(PROGRAMS_SANITIZED)
 constexpr unsigned kWorkShift = 2;
 #else
 constexpr unsigned kWorkShift = 0;
