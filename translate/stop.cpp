@@ -3,8 +3,8 @@
 
 #include "platform/bytefile.h"
 #include "platform/console.h"
-#include "platform/line_input.h"
 #include "platform/exit.h"
+#include "platform/line_input.h"
 
 namespace {
 

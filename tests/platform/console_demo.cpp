@@ -20,8 +20,8 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/line_input.h"
 #include "platform/exit.h"
+#include "platform/line_input.h"
 #include "tests/platform/end_of_input_text.h"
 
 using namespace platform;
