@@ -2,6 +2,8 @@
 // the passes of TranslateSentence.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -245,18 +247,70 @@ TEST_F(SentenceTest, ProgressCountsTheRemainderOfEachPass) {
 }
 
 TEST_F(SentenceTest, LaterPassesFindTheLongestRunToo) {
-  // Runs of several words in a later pass, one reaching exactly as far as
-  // the longest phrase, and one longer than any phrase before the dialogue
-  // added it.
-  Start("y z q\nYZQ\ny\n");
+  // Runs of several words in a later pass: one exactly as long as the
+  // longest phrase (longer than the built-in runs of blanks), and one
+  // longer than any phrase before the dialogue added it.
+  const std::string longest = "bis zum Ende der Zeile gelesen wird";      // 35 characters
+  const std::string longer = "und noch ein viel laengerer Satz als vorher";  // 43
+  Start(longer + "\nLONGER\ny\n");
   Add("a", "A");
-  Add("b", "B");
-  Add("b c d", "BCD");
+  Add("bis", "until");
+  Add(longest, "LONGEST");
   Add("e", "E");
   Add("x", "X");
-  EXPECT_EQ(Translate(t, "a b c d e"), "A BCD E");
-  EXPECT_EQ(Translate(t, "x y z q."), "X YZQ.");
-  EXPECT_EQ(Lookup("y z q"), "YZQ");
+  EXPECT_EQ(Translate(t, "a " + longest + " e"), "A LONGEST E");
+  EXPECT_EQ(Translate(t, "x " + longer + "."), "X LONGER.");
+  EXPECT_EQ(Lookup(longer), "LONGER");
+  EXPECT_TRUE(InputUsedUp());
+}
+
+// Every pass as plainly as it can be done: the whole remainder looked up,
+// else every run of its words from the start, the longest found kept.
+std::string ReferenceTranslation(SentenceTest& f, std::string piece) {
+  std::string out;
+  for (;;) {
+    const std::string whole = f.Lookup(piece);
+    if (whole != "<none>") return out + whole;
+    WordEnds ends;
+    if (!SplitWords(MakeLongString(piece), ends)) return "<too big>";
+    size_t best = 0;
+    std::string bestText;
+    for (int k = 1; k <= ends[0]; ++k) {
+      const std::string run = f.Lookup(piece.substr(0, ends[k]));
+      if (run != "<none>") {
+        best = ends[k];
+        bestText = run;
+      }
+    }
+    if (best == 0) return "<unknown>";
+    out += bestText;
+    piece.erase(0, best);
+    if (piece.empty()) return out;
+  }
+}
+
+TEST_F(SentenceTest, PassesAgreeWithTheirPlainestForm) {
+  // Random pieces of known words between blanks and punctuation, and
+  // random runs of up to four words in the dictionary.
+  Start();
+  const char* const words[] = {"a", "b", "c", "ab", "abc", "Zaehler"};
+  const char* const gaps[] = {" ", "  ", ". ", ", ", "!"};
+  std::mt19937 random(7);
+  auto pick = [&](auto& list) { return std::string(list[random() % std::size(list)]); };
+  for (const char* w : words) Add(w, std::string(w) + "'");
+  for (int i = 0; i < 200; ++i) {
+    std::string run = pick(words);
+    for (int n = static_cast<int>(random() % 4); n > 0; --n) run += pick(gaps) + pick(words);
+    Add(run, "<" + run + ">");
+  }
+  for (int i = 0; i < 500; ++i) {
+    std::string piece = pick(words);
+    for (int n = static_cast<int>(random() % 30); n > 0; --n) piece += pick(gaps) + pick(words);
+    SCOPED_TRACE(piece);
+    const std::string expected = ReferenceTranslation(*this, piece);
+    ASSERT_NE(expected, "<unknown>");
+    EXPECT_EQ(Translate(t, piece), expected);
+  }
   EXPECT_TRUE(InputUsedUp());
 }
 
