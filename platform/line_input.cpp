@@ -71,17 +71,15 @@ std::string from_chars(const Console& con, const std::u32string& chars) {
   return text;
 }
 
-// The character a plain key stands for. A line in code page 437 takes the
-// character code page 437 makes of it ("?" without a form); a character
-// whose code would be a control key is never one, and a typed C1 control
-// becomes "?" too.
+// The character a plain key stands for. A line in UTF-8 takes the typed
+// character itself; a line in code page 437, and a typed C1 control, the
+// character of the key's code page 437 code (keys.h: "?" without a form,
+// never a control key).
 char32_t typed_char(const Console& con, int code) {
   const char32_t ch = con.key_char;
   if (ch < 0x80) return static_cast<char32_t>(code);
-  if (ch < 0xA0) return U'?';
-  if (con.lines_utf8) return ch;
-  const int cp = unicode_to_cp437(ch);
-  return cp < 32 || cp == 127 ? U'?' : cp437_to_unicode(static_cast<uint8_t>(cp));
+  if (con.lines_utf8 && ch >= 0xA0) return ch;
+  return cp437_to_unicode(static_cast<uint8_t>(code));
 }
 
 // On a terminal without escape sequences the cursor stays at the end of the
@@ -108,11 +106,7 @@ bool plain_key(char32_t code, int scan) {
 // backspace, blank, backspace per character taken back and the glyphs of
 // the characters added.
 void echo_plain(Console& con, std::u32string& echoed, const std::u32string& text) {
-  const size_t common = static_cast<size_t>(
-      std::mismatch(echoed.begin(), echoed.begin() + static_cast<long>(std::min(echoed.size(), text.size())),
-                    text.begin())
-          .first -
-      echoed.begin());
+  const size_t common = common_length(echoed, text);
   std::string& out = con.transcript.out;
   for (size_t i = common; i < echoed.size(); ++i) out += "\b \b";
   for (size_t i = common; i < text.size(); ++i) {

@@ -96,6 +96,11 @@ void follow(Console& con, LineView& v, const std::u32string& text, size_t cursor
 
 }  // namespace
 
+size_t common_length(const std::u32string& a, const std::u32string& b) {
+  const size_t n = std::min(a.size(), b.size());
+  return static_cast<size_t>(std::mismatch(a.begin(), a.begin() + static_cast<long>(n), b.begin()).first - a.begin());
+}
+
 LineView line_view_start(const Console& con, std::u32string text) {
   const long linear = static_cast<long>(con.screen.line - 1) * kWidth + (con.screen.col - 1) -
                       static_cast<long>(text.size());
@@ -111,12 +116,7 @@ LineView line_view_start(const Console& con, std::u32string text) {
 
 void line_view_update(Console& con, LineView& v, const std::u32string& text, size_t cursor) {
   const bool end_was_shown = line_of(con, v, v.shown.empty() ? 0 : v.shown.size() - 1) <= con.screen.height;
-  const size_t common = static_cast<size_t>(
-      std::mismatch(v.shown.begin(), v.shown.begin() + static_cast<long>(std::min(v.shown.size(), text.size())),
-                    text.begin())
-          .first -
-      v.shown.begin());
-  draw_from(con, v, text, common);
+  draw_from(con, v, text, common_length(v.shown, text));
   clear_tail(con, v, text.size(), v.shown.size());
   v.shown = text;
   follow(con, v, text, cursor, end_was_shown);

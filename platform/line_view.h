@@ -27,6 +27,9 @@ struct LineView {
   std::u32string shown;  // the text as the model shows it
 };
 
+// How many characters from the start a and b have in common.
+size_t common_length(const std::u32string& a, const std::u32string& b);
+
 // The view of `text`, which the model shows right before its cursor.
 LineView line_view_start(const Console& con, std::u32string text);
 // Draws `text` where it differs from what the view shows, moves the view so

@@ -4,22 +4,12 @@
 // an ASCII locale.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <termios.h>
 
 #include <string>
 
+#include "dialogue_pty.h"
 #include "run_translate.h"
 #include "tests/support/pty_session.h"
-
-namespace {
-
-// True while the program reads the keyboard: the terminal is in raw mode.
-bool dialogue_reading(const testsupport::PtySession& s) {
-  struct termios tio {};
-  return tcgetattr(s.slave, &tio) == 0 && (tio.c_lflag & ICANON) == 0;
-}
-
-}  // namespace
 
 namespace {
 
@@ -143,10 +133,6 @@ TEST(CodePagesE2e, TypedUtf8UnderAnAsciiLocale) {
   EXPECT_NE(ReadFile(dir / "w.dic").find("DNeu\r\nEZ\x84hler \xE1\r\n"), std::string::npos) << ReadFile(dir / "w.dic");
 }
 
-}  // namespace
-
-namespace {
-
 // On a terminal: the piece, the digit line above its words and the FROM/TO
 // screen show the German letters right whatever the source's code page,
 // and letters typed in UTF-8 are stored in it, under LANG=C too (a UTF-8
@@ -174,21 +160,15 @@ TEST(CodePagesPty, GermanLettersOnTheScreenAndTyped) {
     if (c.langC) options.env = {"LANG=", "LC_ALL=", "LC_CTYPE="};
     testsupport::PtySession s;
     ASSERT_TRUE(testsupport::pty_start(s, options));
-    ASSERT_TRUE(testsupport::pty_wait_for_text(s, "(~ =")) << testsupport::pty_screen_text(s);
-    ASSERT_TRUE(testsupport::pty_wait_until(s, [&] { return dialogue_reading(s); }));
+    ASSERT_TRUE(dialogue_pty::WaitForPrompt(s, "(~ ="));
     EXPECT_EQ(testsupport::pty_row(s, 4), c.langC ? " Grose andern" : " Größe ändern") << testsupport::pty_screen_text(s);
     EXPECT_EQ(testsupport::pty_row(s, 9), "111112333333");  // one digit per character
     testsupport::pty_send(s, "\r");                          // the whole piece
-    ASSERT_TRUE(testsupport::pty_wait_for_text(s, "(<CR> =")) << testsupport::pty_screen_text(s);
-    ASSERT_TRUE(testsupport::pty_wait_until(s, [&] { return dialogue_reading(s); }));
-    testsupport::pty_send(s, "Z\xC3\xA4hler \xC3\x9F\r");    // "Zähler ß" typed in UTF-8
-    ASSERT_TRUE(testsupport::pty_wait_for_text(s, "Okay [Y/N]?")) << testsupport::pty_screen_text(s);
+    ASSERT_TRUE(dialogue_pty::TypeAt(s, "(<CR> =", "Z\xC3\xA4hler \xC3\x9F\r"));  // "Zähler ß" typed in UTF-8
+    ASSERT_TRUE(dialogue_pty::WaitForPrompt(s, "Okay [Y/N]?"));
     EXPECT_EQ(testsupport::pty_row(s, 7), c.langC ? " Zahler s" : " Zähler ß") << testsupport::pty_screen_text(s);
-    ASSERT_TRUE(testsupport::pty_wait_until(s, [&] { return dialogue_reading(s); }));
     testsupport::pty_send(s, "y");
-    ASSERT_TRUE(testsupport::pty_wait_for_text(s, "abgespeichert werden? [J/N]")) << testsupport::pty_screen_text(s);
-    ASSERT_TRUE(testsupport::pty_wait_until(s, [&] { return dialogue_reading(s); }));
-    testsupport::pty_send(s, "n");
+    ASSERT_TRUE(dialogue_pty::TypeAt(s, "abgespeichert werden? [J/N]", "n"));
     ASSERT_TRUE(testsupport::pty_wait_exit(s)) << testsupport::pty_screen_text(s);
     EXPECT_EQ(testsupport::pty_exit_code(s), 0);
     EXPECT_EQ(ReadFile(dir / "dst.pas"), "{ " + c.zaehler + "     }\r\n");
@@ -218,21 +198,14 @@ TEST(CodePagesPty, TypedCharactersBeyondCodePage437) {
     ASSERT_TRUE(testsupport::pty_start(s, {.program = BIN_DIR "/translate",
                                            .args = {"--encoding=" + std::string(c.name), "src", "dst", "w"},
                                            .cwd = dir.path.string()}));
-    ASSERT_TRUE(testsupport::pty_wait_for_text(s, "(~ =")) << testsupport::pty_screen_text(s);
-    ASSERT_TRUE(testsupport::pty_wait_until(s, [&] { return dialogue_reading(s); }));
-    testsupport::pty_send(s, "\r");
-    ASSERT_TRUE(testsupport::pty_wait_for_text(s, "(<CR> =")) << testsupport::pty_screen_text(s);
-    ASSERT_TRUE(testsupport::pty_wait_until(s, [&] { return dialogue_reading(s); }));
-    testsupport::pty_send(s, "\u201e5 \u20ac\u201c");
+    ASSERT_TRUE(dialogue_pty::TypeAt(s, "(~ =", "\r"));
+    ASSERT_TRUE(dialogue_pty::TypeAt(s, "(<CR> =", "\u201e5 \u20ac\u201c"));
     ASSERT_TRUE(testsupport::pty_wait_for_text(s, c.edited)) << testsupport::pty_screen_text(s);
     testsupport::pty_send(s, "\r");
-    ASSERT_TRUE(testsupport::pty_wait_for_text(s, "Okay [Y/N]?")) << testsupport::pty_screen_text(s);
+    ASSERT_TRUE(dialogue_pty::WaitForPrompt(s, "Okay [Y/N]?"));
     EXPECT_EQ(testsupport::pty_row(s, 7), std::string(" ") + c.shown) << testsupport::pty_screen_text(s);
-    ASSERT_TRUE(testsupport::pty_wait_until(s, [&] { return dialogue_reading(s); }));
     testsupport::pty_send(s, "y");
-    ASSERT_TRUE(testsupport::pty_wait_for_text(s, "abgespeichert werden? [J/N]")) << testsupport::pty_screen_text(s);
-    ASSERT_TRUE(testsupport::pty_wait_until(s, [&] { return dialogue_reading(s); }));
-    testsupport::pty_send(s, "y");
+    ASSERT_TRUE(dialogue_pty::TypeAt(s, "abgespeichert werden? [J/N]", "y"));
     ASSERT_TRUE(testsupport::pty_wait_exit(s)) << testsupport::pty_screen_text(s);
     EXPECT_EQ(testsupport::pty_exit_code(s), 0);
     EXPECT_EQ(ReadFile(dir / "dst.pas"), "{ " + c.stored + " }\r\n");
