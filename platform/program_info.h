@@ -25,8 +25,9 @@ InfoRequest info_request(int argc, const char* const* argv);
 std::string utf8_for_locale(std::string_view utf8, Charset cs);
 
 // The answer to a request (not None) in the locale's character set: the
-// program's help, handed in as UTF-8, or its version line, "PROGRAM (SUITE)
-// VERSION" with the project's name and version from the build.
+// program's help, handed in as UTF-8, or its version: the line "PROGRAM
+// (SUITE) VERSION" with the project's name and version from the build, then
+// the line that names the licence.
 std::string info_text(InfoRequest request, std::string_view program, std::string_view help_utf8);
 
 }  // namespace platform

@@ -85,7 +85,8 @@ TEST(HelpAndVersion, EveryProgramAnswersOnStandardOutputWithExitCodeZero) {
     const RunResult r = RunUnder(program, {"--version"}, "C.UTF-8");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, std::string(program) + " (MOBRIX tools, Linux edition) " PROJECT_VERSION "\n");
+    EXPECT_EQ(r.out, std::string(program) + " (MOBRIX tools, Linux edition) " PROJECT_VERSION
+                                         "\nLicense MIT: <https://opensource.org/license/mit>\n");
   }
 }
 

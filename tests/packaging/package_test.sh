@@ -2,7 +2,7 @@
 # Unpacks the Debian package (dpkg-deb -x) into a scratch directory and runs
 # every program from there: its --version and a small job each. Checks that
 # the package holds the manual pages, the completions, the nasm prelude and
-# the documents.
+# the documents, and that its copyright file gives the MIT licence.
 #
 #   tests/packaging/package_test.sh build-deb/mobrix-tools_1.0_amd64.deb
 set -euo pipefail
@@ -31,7 +31,8 @@ for bin in "$usr"/bin/*; do
   libraries=$(ldd "$bin") || fail "ldd refuses $program"
   if grep -q "not found" <<<"$libraries"; then fail "$program needs a library the system lacks"; fi
   out=$("$bin" --version) || fail "$program --version ended with $?"
-  [ "$out" = "$program (MOBRIX tools, Linux edition) $version" ] || fail "$program --version says: $out"
+  [ "$out" = "$program (MOBRIX tools, Linux edition) $version
+License MIT: <https://opensource.org/license/mit>" ] || fail "$program --version says: $out"
   page=$usr/share/man/man1/$program.1.gz
   [ -f "$page" ] || fail "no manual page for $program"
   rendered=$(gzip -dc "$page" | mandoc -Tmarkdown) || fail "the manual page of $program does not render"
@@ -43,6 +44,13 @@ done
 for f in copyright changelog.gz README.md; do
   [ -f "$doc/$f" ] || fail "no $doc/$f"
 done
+# The copyright file, machine-readable, names the MIT licence; its text
+# (indented, empty lines as " .") is that of LICENSE.
+grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "$doc/copyright" ||
+  fail "the copyright file is not machine-readable"
+grep -qx "License: MIT" "$doc/copyright" || fail "the copyright file does not name the MIT licence"
+licence=$(sed -n '/^License: MIT$/,/^$/{/^ /p}' "$doc/copyright" | sed 's/^ //; s/^\.$//')
+[ "$licence" = "$(sed -n '/^Permission/,$p' "$src/LICENSE")" ] || fail "the copyright file's licence text is not LICENSE's"
 
 cd "$scratch"
 # spritegen makes the example library; keldrix lists it, and nasm with the

@@ -55,9 +55,10 @@ TEST(ProgramInfo, TextsKeepTheirLettersUnderUtf8AndBecomePlainAsciiElsewhere) {
     EXPECT_LT(static_cast<unsigned char>(c), 128);
 }
 
-TEST(ProgramInfo, TheVersionLineNamesTheProgramAndTheProjectVersion) {
+TEST(ProgramInfo, TheVersionNamesTheProgramTheProjectVersionAndTheLicence) {
   EXPECT_EQ(platform::info_text(InfoRequest::Version, "koven", "unused"),
-            "koven (MOBRIX tools, Linux edition) " PROJECT_VERSION "\n");
+            "koven (MOBRIX tools, Linux edition) " PROJECT_VERSION
+            "\nLicense MIT: <https://opensource.org/license/mit>\n");
 }
 
 }  // namespace
