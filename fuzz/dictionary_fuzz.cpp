@@ -8,6 +8,7 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/translate_fuzz.h"
 #include "translate/dictionary_file.h"
+#include "translate/dictionary_read.h"
 #include "translate/fatal_error.h"
 #include "translate/phrase_table.h"
 
@@ -25,7 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const platform::CodePage pages[] = {platform::CodePage::Cp437, platform::CodePage::Cp1252, platform::CodePage::Utf8};
   t->sourceCodePage = pages[(size / 2) % 3];
   t->dictCodePage = pages[(size / 6) % 3];
-  t->table.codePage = t->sourceCodePage;
   t->dictHasByteOrderMark = t->dictCodePage == platform::CodePage::Utf8 && size >= 3 &&
                             std::memcmp(data, "\xEF\xBB\xBF", 3) == 0;
   InitPhraseTable(t->table);

@@ -30,7 +30,7 @@ inline std::unique_ptr<Translator> NewTranslator(std::string answers) {
 // Closes the files and releases the table, as the end of the program would.
 inline void EndRun(Translator& t) {
   try {
-    platform::close(t.destFile);
+    platform::close(t.dest.file);
   } catch (const platform::ProgramExit&) {
   }
   platform::close(t.sourceFile);

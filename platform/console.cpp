@@ -269,6 +269,15 @@ int con_read_key(Console& con) {
   return code < 0 ? '?' : code;
 }
 
+std::optional<int> con_read_key_or_end(Console& con) {
+  try {
+    return con_read_key(con);
+  } catch (const ProgramExit& exit) {
+    if (!exit.end_of_input) throw;
+    return std::nullopt;
+  }
+}
+
 void con_discard_keys(Console& con) {
   con.pending_scan = -1;
   if (con.key_tty) terminal_discard_keys(con);
@@ -281,11 +290,17 @@ std::string con_next_batch_line(Console& con) {
   return line;
 }
 
+Screen con_snapshot(const Console& con) { return con.screen; }
+
 void con_restore(Console& con, const Screen& screen) {
   if (con.mode == ConsoleMode::Terminal && !con.term.screen_mode) terminal_enter_screen_mode(con);
   con.screen = screen;
 }
 
 bool con_input_ended(const Console& con) { return con.input_eof; }
+
+Charset con_charset(const Console& con) { return con.charset; }
+bool con_lines_utf8(const Console& con) { return con.lines_utf8; }
+bool con_draws_terminal(const Console& con) { return con.mode == ConsoleMode::Terminal; }
 
 }  // namespace platform

@@ -34,6 +34,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,16 +111,26 @@ void con_flush(Console& con);
 // or cursor key gives 0, and the next call its PC scan code. On a terminal
 // its end-of-input key (Ctrl-D) is the end of input, as in a line read.
 int con_read_key(Console& con);
+// con_read_key for a program that finishes its work at the end of input:
+// the key, or nothing where con_read_key would end the program.
+std::optional<int> con_read_key_or_end(Console& con);
 // Drops the keys already waiting (on a terminal; batch input keeps its lines).
 void con_discard_keys(Console& con);
 // The next line of batch input, without its line end, in code page 437 or
 // UTF-8 (ConsoleOptions::lines_utf8), not shown; for line_input.h.
 std::string con_next_batch_line(Console& con);
+// The model as it stands, for con_restore.
+Screen con_snapshot(const Console& con);
 // Puts back a model kept before (a question written over the screen and
 // taken back); the terminal follows at the next drawing.
 void con_restore(Console& con, const Screen& screen);
 // True once the input has ended for good (end of file, hang-up): nothing
 // more can be asked. The terminal's end-of-input key alone does not end it.
 bool con_input_ended(const Console& con);
+
+// What a program may ask of the console's settings.
+Charset con_charset(const Console& con);        // the terminal's (the locale's) character set
+bool con_lines_utf8(const Console& con);        // line reads give UTF-8 (ConsoleOptions::lines_utf8)
+bool con_draws_terminal(const Console& con);    // the model is drawn on a terminal (Terminal mode)
 
 }  // namespace platform

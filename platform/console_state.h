@@ -1,6 +1,8 @@
-// The console's state, shared by the console (console.h) and its two ways
-// of showing the model, the terminal (terminal.h) and the transcript
-// (transcript.h). Only those three touch it; tests read `screen`.
+// The console's state, shared by the console (console.h), its two ways of
+// showing the model, the terminal (terminal.h) and the transcript
+// (transcript.h), and its line reads (line_input.h, line_view.h). Only those
+// touch it: programs go through the functions of console.h; tests read
+// `screen`.
 #pragma once
 
 #include <cstdint>
@@ -51,7 +53,7 @@ struct TerminalState {
   bool own_tty = false;      // out_fd and in_fd are /dev/tty, opened by the console
 };
 
-// The console's state. Only the functions above touch it; tests read `screen`.
+// The console's state (see above).
 struct Console {
   ConsoleMode mode = ConsoleMode::Memory;
   Screen screen;

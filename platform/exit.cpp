@@ -30,9 +30,15 @@ int runtime_error_code(int err, int fallback) {
   }
 }
 
+std::string runtime_error_text(int code, std::string_view place) {
+  std::string text = "Runtime error " + std::to_string(code) + " at ";
+  text += place;
+  return text;
+}
+
 void runtime_error(int code, std::string_view place) {
   // Buffered output is flushed by the catcher in main() before it reports.
-  throw ProgramExit{code, "Runtime error " + std::to_string(code) + " at " + std::string(place)};
+  throw ProgramExit{code, runtime_error_text(code, place)};
 }
 
 }  // namespace platform

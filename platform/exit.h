@@ -26,6 +26,8 @@ inline constexpr int kDiskWriteError = 101;
 inline constexpr int kFileNotOpen = 103;
 inline constexpr int kHeapOverflow = 203;
 
+// The report's text, "Runtime error N at PLACE", without a line end.
+std::string runtime_error_text(int code, std::string_view place);
 // Maps an errno value of a failed open, read or write to the number above.
 int runtime_error_code(int err, int fallback);
 [[noreturn]] void runtime_error(int code, std::string_view place);

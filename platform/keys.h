@@ -26,6 +26,10 @@
 
 namespace platform {
 
+// Plain keys as decode_key gives them.
+inline constexpr int kKeyEnter = 13;
+inline constexpr int kKeyEscape = 27;
+
 // The marks around pasted text, given as scan codes of their own.
 inline constexpr int kScanPasteStart = 200;
 inline constexpr int kScanPasteEnd = 201;

@@ -216,4 +216,14 @@ void con_edit_line(Console& con, LineRead& read) {
   }
 }
 
+bool con_edit_line_or_end(Console& con, LineRead& read) {
+  try {
+    con_edit_line(con, read);
+    return true;
+  } catch (const ProgramExit& exit) {
+    if (!exit.end_of_input) throw;
+    return false;
+  }
+}
+
 }  // namespace platform

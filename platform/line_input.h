@@ -29,5 +29,8 @@ std::string con_read_line(Console& con);
 // further call with the same read goes on editing it. Batch input has no
 // Escape: each call takes the next line.
 void con_edit_line(Console& con, LineRead& read);
+// con_edit_line for a program that finishes its work at the end of input:
+// false where con_edit_line would end the program.
+bool con_edit_line_or_end(Console& con, LineRead& read);
 
 }  // namespace platform

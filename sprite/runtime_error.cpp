@@ -7,8 +7,7 @@
 namespace sprite {
 
 std::string runtime_error_line(int code, std::string_view place) {
-  std::string line = "Runtime error " + std::to_string(code) + " at ";
-  line += place;
+  std::string line = platform::runtime_error_text(code, place);
   line += "\r\n";
   return line;
 }

@@ -1,7 +1,10 @@
 // The translator's texts on the console.
 #include "translate/console_text.h"
 
+#include <optional>
+
 #include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -51,22 +54,32 @@ void ShowProgress(platform::Console& con, uint16_t count) {
 }
 
 std::string NameForConsole(const platform::Console& con, const std::string& name) {
-  return platform::locale_to_cp437(name, con.charset);
+  return platform::locale_to_cp437(name, platform::con_charset(con));
 }
 
 void WriteRule(platform::Console& con) {
   platform::con_writeln(con, std::string(kRuleLength, static_cast<char>(kHorizontalLine)));
 }
 
-bool AskYesNo(platform::Console& con) {
+YesNo ReadYesNo(platform::Console& con, const YesNoKeys& keys) {
   for (;;) {
-    int key = platform::con_read_key(con);
+    const std::optional<int> read = platform::con_read_key_or_end(con);
+    if (!read) return YesNo::Ended;
+    int key = *read;
+    if (key == 0 && keys.skipScanCodes) {
+      if (!platform::con_read_key_or_end(con)) return YesNo::Ended;
+      continue;
+    }
     if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
-    platform::con_high(con);
-    platform::con_put(con, static_cast<uint8_t>(key));
-    platform::con_normal(con);
-    platform::con_writeln(con);
-    if (key == 'Y' || key == 'J') return true;
-    if (key == 'N') return false;
+    if (keys.echo) {
+      platform::con_high(con);
+      platform::con_put(con, static_cast<uint8_t>(key));
+      platform::con_normal(con);
+      platform::con_writeln(con);
+    }
+    if (key == 'Y' || key == 'J' || (keys.enterIsYes && key == platform::kKeyEnter)) return YesNo::Yes;
+    if (key == 'N') return YesNo::No;
+    if (keys.escape && key == platform::kKeyEscape) return YesNo::Escape;
+    platform::con_write(con, keys.again);
   }
 }

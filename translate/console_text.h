@@ -37,6 +37,15 @@ inline constexpr const char* kEndOfInputMessage =
 // A line of 79 "─" and a line end.
 void WriteRule(platform::Console& con);
 
-// A yes/no answer: keys until Y or J (yes) or N (no), either case, each key
-// shown in high intensity and followed by a line end.
-bool AskYesNo(platform::Console& con);
+// The answer to a yes/no question, read key by key: Y and J yes, N no, in
+// either case.
+enum class YesNo { Yes, No, Escape, Ended };
+struct YesNoKeys {
+  bool enterIsYes = false;     // Enter answers yes too
+  bool escape = false;         // Escape ends the read (YesNo::Escape)
+  bool echo = false;           // each key shown in high intensity, then a line end
+  bool skipScanCodes = false;  // a function or cursor key is read whole and ignored
+  std::string_view again{};    // written again after each key that answers nothing
+};
+// Reads keys until one answers; YesNo::Ended at the end of input.
+YesNo ReadYesNo(platform::Console& con, const YesNoKeys& keys);

@@ -37,14 +37,14 @@ constexpr const char* kOkay = "Okay [Y/N]? | Stimmt das [J/N]? ";
 bool ReadAnswer(Translator& t, std::string& answer) {
   answer.clear();
   if (t.dummyMode) return true;
-  return ReadAnswerOrStop(t, answer);
+  return ReadAnswerOrStop(t.con, answer);
 }
 
 // The confirmation: yes for Y, J and Enter, no for N; any other key writes
 // the prompt again right behind the previous one; Escape may stop.
 Confirmation Confirmed(Translator& t) {
   if (t.dummyMode) return Confirmation::Yes;
-  return ConfirmOrStop(t, kOkay);
+  return ConfirmOrStop(t.con, kOkay);
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ void ShowWordNumbers(Translator& t, const LongString& text) {
   platform::con_goto(con, x0, platform::con_line(con));
 }
 
-void AskForEntry(Translator& t, const Piece& piece, const LongString& shownPart) {
+EntryResult AskForEntry(Translator& t, const Piece& piece, const LongString& shownPart) {
   platform::Console& con = t.con;
   LongString from;
   LongString to;
@@ -110,24 +110,24 @@ void AskForEntry(Translator& t, const Piece& piece, const LongString& shownPart)
     con_writeln(con, kWhatDe);
 
     std::string what;
-    if (!ReadAnswer(t, what)) return;
+    if (!ReadAnswer(t, what)) return EntryResult::Stopped;
     if (what == "~") {
       from = shownPart;
     } else if (what.empty()) {
       from = piece.text;
     } else {
-      from = AnswerToText(TypedToCodePage(what, t.con.lines_utf8, t.sourceCodePage), t.sourceCodePage);
+      from = AnswerToText(TypedToCodePage(what, platform::con_lines_utf8(t.con), t.sourceCodePage), t.sourceCodePage);
     }
     con_writeln(con);
 
     con_writeln(con, kThat);
     con_writeln(con, kThatDe);
     std::string that;
-    if (!ReadAnswer(t, that)) return;
+    if (!ReadAnswer(t, that)) return EntryResult::Stopped;
     if (that.empty()) {
       to = from;
     } else {
-      to = AnswerToText(TypedToCodePage(that, t.con.lines_utf8, t.sourceCodePage), t.sourceCodePage);
+      to = AnswerToText(TypedToCodePage(that, platform::con_lines_utf8(t.con), t.sourceCodePage), t.sourceCodePage);
     }
 
     platform::con_clear(con);
@@ -139,10 +139,11 @@ void AskForEntry(Translator& t, const Piece& piece, const LongString& shownPart)
     ShowBright(con, to, piece.leadingBlanks, piece.trailingBlanks, t.sourceCodePage);
 
     const Confirmation answer = Confirmed(t);
-    if (answer == Confirmation::Stop) return;
+    if (answer == Confirmation::Stop) return EntryResult::Stopped;
     con_writeln(con);
     if (answer == Confirmation::Yes) break;
   }
   if (!AddPhrase(t.table, from, to)) FatalError(t, FatalCode::PoolFull);
   t.dictionaryChanged = true;
+  return EntryResult::Added;
 }

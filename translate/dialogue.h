@@ -10,10 +10,12 @@
 #include "translate/piece.h"
 #include "translate/translator.h"
 
+// What the dialogue ended with: the entry added, or the user stopped at a
+// question (stop.h) and nothing was added.
+enum class EntryResult { Added, Stopped };
 // Asks for the entry that shownPart, the untranslated rest of piece, needs,
-// and adds it to the dictionary. When the user stops at a question, nothing
-// is added and t.stopping is set (stop.h).
-void AskForEntry(Translator& t, const Piece& piece, const LongString& shownPart);
+// and adds it to the dictionary.
+[[nodiscard]] EntryResult AskForEntry(Translator& t, const Piece& piece, const LongString& shownPart);
 // The digit line above the words of text: each word's number modulo 10 over
 // every character of it, from the cursor's column, as far as it stays before
 // column 80. The cursor goes to the start of the next line.

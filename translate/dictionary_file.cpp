@@ -1,5 +1,4 @@
-// The dictionary file written back safely, and the end of a run with the
-// save question.
+// The dictionary file written back safely.
 #include "translate/dictionary_file.h"
 
 #include <fcntl.h>
@@ -12,12 +11,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/exit.h"
 #include "platform/held_signals.h"
 #include "platform/write_all.h"
-#include "translate/console_text.h"
 #include "translate/phrase_table.h"
 
 namespace {
@@ -70,39 +66,6 @@ void CopyOwnerAndMode(int fd, const std::string& target) {
   }
 }
 
-// ---------------------------------------------------------------- the console
-
-void ShowSaveQuestion(Translator& t, const std::string& name) {
-  platform::Console& con = t.con;
-  platform::con_clear(con);
-  platform::con_writeln(con, "Dictionary " + name + " has been updated by you.");
-  platform::con_writeln(con, "Should I store this new version to disk, too? [Y/N]");
-  if (t.dictCodePage != platform::CodePage::Utf8 && SaveCodePage(t) == platform::CodePage::Utf8) {
-    const std::string cp = platform::code_page_name(t.dictCodePage);
-    platform::con_writeln(con);
-    platform::con_writeln(con, "It holds characters that " + cp + " cannot hold: it is stored in UTF-8.");
-    platform::con_writeln(con, "Es enth\x84lt Zeichen, die " + cp + " nicht kennt: es wird in UTF-8 gespeichert.");
-  }
-  platform::con_goto(con, 1, 12);
-  WriteRule(con);
-  platform::con_writeln(con, "Das benutzte Woerterbuch " + name + " wurde von Ihnen veraendert.");
-  platform::con_write(con, "Soll die aktuelle Form abgespeichert werden? [J/N] ");
-}
-
-void ReportSaveFailure(Translator& t, const std::string& name, const SaveError& error) {
-  platform::Console& con = t.con;
-  const std::string reason = std::strerror(error.err);
-  platform::con_writeln(con);
-  platform::con_writeln(con, "Could not store the dictionary (" + reason + ").");
-  platform::con_writeln(con, "The old version stays unchanged: " + name);
-  // "Das Wörterbuch konnte nicht gespeichert werden", "Die alte Fassung bleibt unverändert"
-  platform::con_writeln(con, "Das W\x94rterbuch konnte nicht gespeichert werden (" + reason + ").");
-  platform::con_writeln(con, "Die alte Fassung bleibt unver\x84ndert: " + name);
-}
-
-}  // namespace
-
-namespace {
 
 // The text of the dictionary file in code page cp; false in exact when a
 // phrase had a character cp cannot hold.
@@ -134,19 +97,17 @@ std::string DictionaryTextIn(const Translator& t, platform::CodePage cp, bool& e
     out += c.text;
     out += "\r\n";
   };
-  for (int bucket = 0; bucket < kBuckets; ++bucket) {
-    // One walk of the list gives GetEntry(1), GetEntry(2), ... in order.
-    for (int32_t e = table.bucketHeads[bucket]; e >= 0; e = table.entries[e].next) {
-      if (const auto it = t.dictOriginals.find(e); it != t.dictOriginals.end()) {
-        const auto& [d, english] = it->second;
-        original(t.firstTag, t.firstTag == 'D' ? d : english);
-        original(t.secondTag, t.secondTag == 'D' ? d : english);
-        continue;
-      }
-      const PairRef& ref = table.entries[e].ref;
-      line(t.firstTag, EntryPhrase(table, ref, firstSide));
-      line(t.secondTag, EntryPhrase(table, ref, secondSide));
+  // Bucket by bucket, newest first: GetEntry(1), GetEntry(2), ... of each.
+  for (const int32_t e : SortIntoBuckets(table, t.sourceCodePage).entries) {
+    if (const auto it = t.dictOriginals.find(e); it != t.dictOriginals.end()) {
+      const auto& [d, english] = it->second;
+      original(t.firstTag, t.firstTag == 'D' ? d : english);
+      original(t.secondTag, t.secondTag == 'D' ? d : english);
+      continue;
     }
+    const PairRef& ref = table.entries[static_cast<size_t>(e)].ref;
+    line(t.firstTag, EntryPhrase(table, ref, firstSide));
+    line(t.secondTag, EntryPhrase(table, ref, secondSide));
   }
   return out;
 }
@@ -195,32 +156,4 @@ bool WriteDictionaryFile(Translator& t, SaveError& error) {
   }
   t.dictionaryChanged = false;
   return true;
-}
-
-bool WriteDictionary(Translator& t) {
-  SaveError error;
-  return WriteDictionaryFile(t, error);
-}
-
-void FinishRun(Translator& t) {
-  platform::con_writeln(t.con);
-  platform::close(t.sourceFile);
-  platform::close(t.destFile);
-  // Once the input has ended (a stop at the end of batch input or at a
-  // hang-up) no one can answer: the dictionary stays untouched.
-  if (t.dictionaryChanged && !platform::con_input_ended(t.con)) {
-    const std::string name = NameForConsole(t.con, t.dictName);
-    ShowSaveQuestion(t, name);
-    platform::con_discard_keys(t.con);
-    // Each key is echoed; Enter is no answer here.
-    if (AskYesNo(t.con)) {
-      SaveError error;
-      if (!WriteDictionaryFile(t, error)) {
-        ReportSaveFailure(t, name, error);
-        ReleasePhraseTable(t.table);
-        platform::runtime_error(error.code, error.place);
-      }
-    }
-  }
-  ReleasePhraseTable(t.table);
 }

@@ -3,7 +3,7 @@
 // are short and lie whole in the buffer, and are found through the marks of
 // their line ends (byte_marks.h), a pair the table already holds without
 // any copy; every other line is read step by step.
-#include "translate/dictionary_file.h"
+#include "translate/dictionary_read.h"
 
 #include <algorithm>
 #include <climits>
@@ -146,9 +146,6 @@ struct ReadState {
   int row = 0;     // of the scale; the bar is on the line below
 };
 
-// After each character that ReadDictionary reads itself, c, and the line
-// it begins: a complete pair goes to the table, and the first tag met fixes
-// the order of the tags.
 // A complete pair into the table, turned into the source's code page when
 // the dictionary has another one.
 void AddPair(Translator& t, const LongString& d, const LongString& e) {
@@ -174,6 +171,9 @@ void AddPair(Translator& t, const LongString& d, const LongString& e) {
   }
 }
 
+// After each character that ReadDictionary reads itself, c, and the line
+// it begins: a complete pair goes to the table, and the first tag met fixes
+// the order of the tags.
 void FinishLine(Translator& t, ReadState& s, uint8_t c) {
   if (s.pendingD.length > 0 && s.pendingE.length > 0) {
     AddPair(t, s.pendingD, s.pendingE);

@@ -17,11 +17,12 @@
 #include "platform/cp437.h"
 #include "platform/exit.h"
 #include "translate/command_line.h"
-#include "translate/dictionary_file.h"
+#include "translate/dictionary_read.h"
 #include "translate/fatal_error.h"
 #include "translate/line_comment.h"
 #include "translate/phrase_table.h"
 #include "translate/reemit.h"
+#include "translate/save_question.h"
 #include "translate/scanner.h"
 #include "translate/stop.h"
 
@@ -30,12 +31,12 @@ namespace {
 // A line end written inside a rewritten comment before the comment itself
 // has shown one (a wrap at the line limit) follows the source: LF alone when
 // the source's first line ends so.
-void NoteSourceLineEnds(Translator& t) {
-  platform::InFile& f = t.sourceFile;
-  if (!platform::fill(f)) return;
+LineBreak FirstLineEnd(platform::InFile& f) {
+  if (!platform::fill(f)) return LineBreak::CrLf;
   const uint8_t* const begin = f.buf.data() + f.pos;
   const auto* lf = static_cast<const uint8_t*>(std::memchr(begin, '\n', f.end - f.pos));
-  if (lf != nullptr) t.sourceEndsLinesWithLf = lf == begin || lf[-1] != '\r';
+  const bool lfAlone = lf != nullptr && (lf == begin || lf[-1] != '\r');
+  return lfAlone ? LineBreak::Lf : LineBreak::CrLf;
 }
 
 // The first bytes of a file, as far as the code page's guess looks; empty
@@ -86,14 +87,30 @@ void ChooseCodePages(Translator& t, std::string_view sourceStart, std::string_vi
 void OpenFiles(Translator& t) {
   ChooseCodePages(t, ReadFileStart(t.sourceName).view(), ReadFileStart(t.dictName).view());
   platform::open_read(t.sourceFile, t.sourceName);
-  NoteSourceLineEnds(t);
-  t.outputColumn = 1;
-  platform::create(t.destFile, t.destName);
+  t.dest.wrapLineEnd = FirstLineEnd(t.sourceFile);
+  t.dest.column = 1;
+  t.dest.codePage = t.sourceCodePage;
+  platform::create(t.dest.file, t.destName);
   InitPhraseTable(t.table);
-  t.table.codePage = t.sourceCodePage;
-  t.utf8Columns = t.sourceCodePage == platform::CodePage::Utf8 ? 1 : 0;
   t.dictionaryChanged = false;
   t.dictBytesRead = 0;
+}
+
+void CopyRestOfSource(Translator& t) {
+  platform::InFile& src = t.sourceFile;
+  while (!platform::at_end(src)) {
+    while (src.pos < src.end) platform::write_byte(t.dest.file, src.buf[src.pos++]);
+  }
+}
+
+void FinishRun(Translator& t) {
+  platform::con_writeln(t.con);
+  platform::close(t.sourceFile);
+  platform::close(t.dest.file);
+  // Once the input has ended (a stop at the end of batch input or at a
+  // hang-up) no one can answer: the dictionary stays untouched.
+  if (t.dictionaryChanged && !platform::con_input_ended(t.con)) OfferToSave(t);
+  ReleasePhraseTable(t.table);
 }
 
 void RunTranslator(Translator& t, const std::vector<std::string>& args) {
@@ -104,23 +121,23 @@ void RunTranslator(Translator& t, const std::vector<std::string>& args) {
   if (!AddBuiltinEntries(t.table)) FatalError(t, FatalCode::PoolFull);
   platform::con_clear(t.con);
   LongString comment;
-  while (!platform::at_end(t.sourceFile)) {
+  bool stopped = false;
+  while (!stopped && !platform::at_end(t.sourceFile)) {
     const FoundComment found = NextComment(t, comment);
     if (found.line) {
-      TranslateLineComment(t, comment, found);
+      stopped = TranslateLineComment(t, comment, found.slashes, true);
     } else {
-      TranslatePieces(t, comment, found.column);
+      stopped = TranslatePieces(t, comment, found.column, true);
     }
     platform::con_tick(t.con);  // the OLD and NEW lines, now and then
-    if (t.stopping) {
-      CopyRestOfSource(t);
-      break;
-    }
   }
+  if (stopped) CopyRestOfSource(t);
   const bool changed = t.dictionaryChanged;
   FinishRun(t);
-  if (t.stopping) {
+  if (stopped) {
+    // A stop ends the run as the end of input at a question does.
     const bool saved = changed && !t.dictionaryChanged;
-    throw platform::ProgramExit{kStopExit, platform::cp437_to_message(StopMessage(saved), t.con.charset)};
+    const std::string message = platform::cp437_to_message(StopMessage(saved), platform::con_charset(t.con));
+    throw platform::ProgramExit{platform::kEndOfInputExit, message};
   }
 }

@@ -17,6 +17,13 @@ void ChooseCodePages(Translator& t, std::string_view sourceStart, std::string_vi
 // Chooses the code pages, opens source and destination, prepares the empty
 // dictionary structures.
 void OpenFiles(Translator& t);
+// Copies the source from where the scanner stands to its end into the
+// destination, byte for byte.
+void CopyRestOfSource(Translator& t);
+// The end of every run that is not stopped by an error: source and
+// destination closed, the save question when the dictionary has grown and
+// someone can still answer, the table released.
+void FinishRun(Translator& t);
 // The whole run after the console has been opened: returns normally after
 // FinishRun; every other way out throws platform::ProgramExit.
 void RunTranslator(Translator& t, const std::vector<std::string>& args);

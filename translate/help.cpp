@@ -108,7 +108,7 @@ std::optional<int> AnswerInfoRequest(int argc, const char* const* argv) {
   const std::string text = InfoText(request);
   const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
   if (!written || std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "Runtime error %d at write of standard output\n", platform::kDiskWriteError);
+    std::fprintf(stderr, "%s\n", platform::runtime_error_text(platform::kDiskWriteError, "write of standard output").c_str());
     return platform::kDiskWriteError;
   }
   return 0;

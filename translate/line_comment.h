@@ -5,10 +5,13 @@
 // comment whose translation is itself comes out byte for byte.
 #pragma once
 
+#include <cstdint>
+
 #include "translate/long_string.h"
-#include "translate/scanner.h"
 #include "translate/translator.h"
 
 // Translates, shows and writes the line comment whose text (bytes as they
-// stand) and opener NextComment found. An empty text shows nothing.
-void TranslateLineComment(Translator& t, const LongString& text, const FoundComment& found);
+// stand) and opener of `slashes` "/" the scanner found; the dialogue asks for what the
+// dictionary lacks when ask is set. An empty text shows nothing. True when
+// the user stopped at a question.
+[[nodiscard]] bool TranslateLineComment(Translator& t, const LongString& text, uint16_t slashes, bool ask);

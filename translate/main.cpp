@@ -39,14 +39,14 @@ std::string ForStandardError(const std::string& message) {
 // the terminal is restored, the message goes to standard error.
 int Stop(Translator& t, const platform::ProgramExit& exit) {
   try {
-    platform::close(t.destFile);
+    platform::close(t.dest.file);
   } catch (const platform::ProgramExit&) {
     // The write failure that stopped the run is the one reported.
   }
   platform::console_close(t.con);
   if (!exit.message.empty()) {
     // On the terminal the message starts a line of its own, not behind a prompt.
-    const bool behindText = t.con.mode == platform::ConsoleMode::Terminal && platform::con_col(t.con) > 1;
+    const bool behindText = platform::con_draws_terminal(t.con) && platform::con_col(t.con) > 1;
     if (behindText && ::isatty(STDERR_FILENO) == 1) std::fputc('\n', stderr);
     std::fprintf(stderr, "%s\n", ForStandardError(exit.message).c_str());
   }
@@ -68,11 +68,10 @@ int main(int argc, char** argv) {
     options.lines_utf8 = true;  // typed characters beyond code page 437 are kept
     platform::console_open(t->con, options);
     RunTranslator(*t, args);
-    platform::close(t->destFile);
   } catch (const platform::ProgramExit& exit) {
     return Stop(*t, exit);
   } catch (const std::bad_alloc&) {
-    return Stop(*t, {platform::kHeapOverflow, "Runtime error 203 at memory allocation"});
+    return Stop(*t, {platform::kHeapOverflow, platform::runtime_error_text(platform::kHeapOverflow, "memory allocation")});
   }
   platform::console_close(t->con);
   return 0;

@@ -1,5 +1,6 @@
-// The dictionary in memory: 2001 bucket lists of small fixed entries, the
-// phrase texts end to end in two pools of up to maxSize characters.
+// The dictionary in memory: small fixed entries in the order added, found
+// through the index; the phrase texts end to end in two pools of up to
+// maxSize characters.
 #include "translate/phrase_table.h"
 
 #include <endian.h>
@@ -82,7 +83,6 @@ void AddToIndex(std::vector<IndexSlot>& index, const IndexSlot& slot, size_t ent
 }  // namespace
 
 void InitPhraseTable(PhraseTable& table) {
-  table.bucketHeads.fill(-1);
   table.entries.clear();
   table.longest = 0;
   table.index.assign(kFirstIndexSize, IndexSlot{});
@@ -95,25 +95,27 @@ void ReleasePhraseTable(PhraseTable& table) {
   std::vector<uint8_t>().swap(table.pool2.chars);
 }
 
-uint16_t HashPhrase(const LongString& phrase, platform::CodePage cp) {
+uint16_t HashText(const uint8_t* text, uint16_t length, platform::CodePage cp) {
+  // Positions 2..length of the phrase are text[1..length-1].
   const WordCharTable& words = WordCharsOf(cp);
-  const int length = phrase.length;
   unsigned first = kNoFirst;
   unsigned last = kNoLast;
-  for (int i = 2; i <= length; ++i) {
-    if (words.is[phrase.ch[i]]) {
-      first = phrase.ch[i];
+  for (int i = 1; i < length; ++i) {
+    if (words.is[text[i]]) {
+      first = text[i];
       break;
     }
   }
-  for (int i = length; i >= 2; --i) {
-    if (words.is[phrase.ch[i]]) {
-      last = phrase.ch[i];
+  for (int i = length - 1; i >= 1; --i) {
+    if (words.is[text[i]]) {
+      last = text[i];
       break;
     }
   }
   return HashOf(first, last);
 }
+
+uint16_t HashPhrase(const LongString& phrase, platform::CodePage cp) { return HashText(&phrase.ch[1], phrase.length, cp); }
 
 bool PhraseEquals(const LongString& a, const LongString& b) {
   // Equal hashes are implied by equal texts, so the text comparison alone
@@ -123,16 +125,29 @@ bool PhraseEquals(const LongString& a, const LongString& b) {
 
 uint64_t PhraseFingerprint(const LongString& phrase) { return TextFingerprint(&phrase.ch[1], phrase.length); }
 
-uint16_t BucketLength(const PhraseTable& table, uint16_t bucket) {
-  uint16_t n = 0;
-  for (int32_t e = table.bucketHeads[bucket]; e >= 0; e = table.entries[e].next) ++n;
-  return n;
+BucketOrder SortIntoBuckets(const PhraseTable& table, platform::CodePage cp) {
+  // A counting sort by bucket; the entries are taken newest first, so each
+  // bucket lists them so.
+  const size_t n = table.entries.size();
+  std::vector<uint16_t> bucketOf(n);
+  BucketOrder order;
+  order.first.assign(kBuckets + 1, 0);
+  for (size_t e = 0; e < n; ++e) {
+    const PairRef& ref = table.entries[e].ref;
+    bucketOf[e] = HashText(PoolText(table, 1) + ref.start[1], ref.length[1], cp);
+    ++order.first[bucketOf[e] + 1];
+  }
+  for (int b = 0; b < kBuckets; ++b) order.first[b + 1] += order.first[b];
+  std::vector<uint32_t> next(order.first.begin(), order.first.end() - 1);
+  order.entries.resize(n);
+  for (size_t e = n; e-- > 0;) order.entries[next[bucketOf[e]]++] = static_cast<int32_t>(e);
+  return order;
 }
 
-PairRef GetEntry(const PhraseTable& table, uint16_t n, uint16_t bucket) {
-  int32_t e = table.bucketHeads[bucket];
-  for (uint16_t k = 1; k < n; ++k) e = table.entries[e].next;
-  return table.entries[e].ref;
+size_t BucketLength(const BucketOrder& order, uint16_t bucket) { return order.first[bucket + 1] - order.first[bucket]; }
+
+PairRef GetEntry(const PhraseTable& table, const BucketOrder& order, size_t n, uint16_t bucket) {
+  return table.entries[static_cast<size_t>(order.entries[order.first[bucket] + n - 1])].ref;
 }
 
 LongString EntryPhrase(const PhraseTable& table, const PairRef& ref, int side) {
@@ -166,13 +181,10 @@ bool StorePair(PhraseTable& table, const LongString& phrase1, const LongString& 
 // of AddPhrase, whose common case in a long dictionary is the repeated phrase.
 [[gnu::noinline]] bool AddNewEntry(PhraseTable& table, const LongString& phrase1, const LongString& phrase2,
                                    uint64_t fingerprint) {
-  const uint16_t bucket = HashPhrase(phrase1, table.codePage);
   PhraseEntry entry;
   if (!StorePair(table, phrase1, phrase2, entry.ref)) return false;
-  entry.next = table.bucketHeads[bucket];
   table.entries.push_back(entry);
   const int32_t index = static_cast<int32_t>(table.entries.size() - 1);
-  table.bucketHeads[bucket] = index;
   if (phrase1.length > table.longest) table.longest = phrase1.length;
   AddToIndex(table.index, {fingerprint, index, entry.ref.length[1], entry.ref.start[1]}, table.entries.size());
   return true;

@@ -1,10 +1,14 @@
 // PhraseTable: the dictionary in memory. Side 1 is the phrase looked up in
 // this run, side 2 its translation. Phrase texts live end to end in two pools
 // that grow as needed up to maxSize characters each; each entry is a small
-// fixed record in a bucket list of 2001 buckets, newest first.
+// fixed record, kept in the order added. Lookups go through an index by the
+// side-1 phrase's fingerprint; the dictionary file's order, bucket by bucket
+// of the 2001 buckets of HashPhrase and newest first in each, is derived
+// when it is needed (SortIntoBuckets).
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,26 +30,22 @@ struct PairRef {
 };
 
 struct PhraseEntry {
-  int32_t next = -1;  // index into PhraseTable::entries, -1 at the end
   PairRef ref;
 };
 
 struct PhraseTable {
-  platform::CodePage codePage = platform::CodePage::Cp437;  // of the phrases: the run's
-  std::array<int32_t, kBuckets> bucketHeads;  // -1 for an empty bucket
-  std::vector<PhraseEntry> entries;
+  std::vector<PhraseEntry> entries;  // oldest first
   TextPool pool1;
   TextPool pool2;
-  // Every entry again, placed by the fingerprint of its side-1 phrase (open
+  // Where each entry's side-1 phrase is found by its fingerprint (open
   // addressing: from its home place on to the first free one), so that
-  // FindPhrase looks at one or two places instead of walking a bucket.
-  // Since side-1 phrases are unique, it finds the entry the bucket walk
-  // would. The size is a power of two, and at most half the places are used.
+  // FindPhrase looks at one or two places. The size is a power of two, and
+  // at most half the places are used.
   std::vector<phrase_index::IndexSlot> index;
   uint16_t longest = 0;  // the length of the longest side-1 phrase
 };
 
-// Makes both pools ready and empties the buckets.
+// Makes both pools ready and empties the table.
 void InitPhraseTable(PhraseTable& table);
 // Releases both pools.
 void ReleasePhraseTable(PhraseTable& table);
@@ -54,6 +54,7 @@ void ReleasePhraseTable(PhraseTable& table);
 // The bucket of a phrase: from the first and the last word character of
 // positions 2..length ("Z" and "A" when there is none).
 uint16_t HashPhrase(const LongString& phrase, platform::CodePage cp = platform::CodePage::Cp437);
+uint16_t HashText(const uint8_t* text, uint16_t length, platform::CodePage cp);
 bool PhraseEquals(const LongString& a, const LongString& b);
 // Equal phrases have equal fingerprints; from the length and at most the
 // first and last 8 characters, so it costs the same for any length. A phrase
@@ -64,8 +65,17 @@ uint64_t PhraseFingerprint(const LongString& phrase);
 // Adds the pair unless side 1 already holds an equal phrase. False, with the
 // table unchanged, when a pool would overflow (the caller reports it).
 [[nodiscard]] bool AddPhrase(PhraseTable& table, const LongString& phrase1, const LongString& phrase2);
-uint16_t BucketLength(const PhraseTable& table, uint16_t bucket);
-PairRef GetEntry(const PhraseTable& table, uint16_t n, uint16_t bucket);
+
+// The entries in the dictionary file's order: bucket by bucket (HashPhrase
+// of the side-1 phrase in the run's code page), newest first in each.
+struct BucketOrder {
+  std::vector<uint32_t> first;   // kBuckets + 1 positions in entries: bucket b is first[b]..first[b+1]-1
+  std::vector<int32_t> entries;  // indexes into PhraseTable::entries
+};
+BucketOrder SortIntoBuckets(const PhraseTable& table, platform::CodePage cp);
+size_t BucketLength(const BucketOrder& order, uint16_t bucket);
+// The n-th entry of bucket from its newest (n from 1).
+PairRef GetEntry(const PhraseTable& table, const BucketOrder& order, size_t n, uint16_t bucket);
 LongString EntryPhrase(const PhraseTable& table, const PairRef& ref, int side);
 // Appends both phrases to their pools. False, with the pools unchanged, when
 // one would overflow.
@@ -75,9 +85,9 @@ LongString EntryPhrase(const PhraseTable& table, const PairRef& ref, int side);
 // digits, brackets and runs of 1 to 30 blanks, each its own translation.
 // False when a pool would overflow.
 [[nodiscard]] bool AddBuiltinEntries(PhraseTable& table);
-// Lookup in one walk of the bucket: the entry whose side 1 equals text, or
-// null. The same entry as the walk GetEntry(1..BucketLength) with PhraseEquals.
-// The pointer is valid until the next AddPhrase.
+// The entry whose side 1 equals text, or null. Side-1 phrases are unique,
+// so it is the one entry of its bucket whose side 1 PhraseEquals text. The
+// pointer is valid until the next AddPhrase.
 const PhraseEntry* FindPhrase(const PhraseTable& table, const LongString& text);
 
 // Whether side 1 holds the phrase of the length characters at text (at

@@ -15,7 +15,6 @@
 #include "translate/code_pages.h"
 #include "translate/console_text.h"
 #include "translate/fatal_error.h"
-#include "translate/scanner.h"
 #include "translate/sentence.h"
 
 namespace {
@@ -31,53 +30,22 @@ struct Delimiters {
 constexpr Delimiters kBraces{"{", "}"};
 constexpr Delimiters kParenStar{"(*", "*)"};
 
-void EmitText(Translator& t, std::string_view s) {
-  for (char c : s) EmitChar(t, static_cast<uint8_t>(c));
-}
-
-// A line end: CR LF or LF alone; nothing for LineBreak::None.
-void EmitLineEnd(Translator& t, LineBreak lineEnd) {
-  if (lineEnd == LineBreak::None) return;
-  if (lineEnd == LineBreak::CrLf) EmitChar(t, 13);
-  EmitChar(t, 10);
-}
-
-// The line end of a wrap at the line limit: that of the source's first line.
-LineBreak WrapLineEnd(const Translator& t) { return t.sourceEndsLinesWithLf ? LineBreak::Lf : LineBreak::CrLf; }
-
-// The column after character c, measured as EmitChar counts.
-int32_t Advance(int32_t col, uint8_t c) {
-  switch (c) {
-    case kCrCode:
-    case kLfCode:
-    case 13:
-    case 10:
-      return 1;
-    case 9:
-      return col + 8 - col % 8;
-    default:
-      return col + 1;
-  }
-}
-
 // Writes characters first..last of s between the delimiters d, in line
 // segments that end at column 511 at the latest, from the current column.
-void WriteSegments(Translator& t, const LongString& s, int first, int last, const Delimiters& d,
+void WriteSegments(Destination& dest, const LongString& s, int first, int last, const Delimiters& d,
                    LineBreak after) {
+  const bool utf8 = CountsUtf8(dest);
   int start = first;
   while (start <= last) {
-    EmitText(t, d.open);
+    EmitText(dest, d.open);
     // A comment that begins with "$" is a compiler directive: a text that
     // would begin so is written with one blank in front.
-    if (s.ch[start] == '$') EmitChar(t, ' ');
-    int32_t col = t.outputColumn;
+    if (s.ch[start] == '$') EmitChar(dest, ' ');
+    int32_t col = dest.column;
     int i = start;
-    while (i <= last && col < kLineLimit) {
-      const uint8_t c = s.ch[i++];
-      if (!ContinuesCharacter(t.sourceCodePage, c)) col = Advance(col, c);
-    }
+    while (i <= last && col < kLineLimit) col = ColumnAfter(col, s.ch[i++], utf8);
     // A character is never cut: its continuing bytes go with it.
-    while (i <= last && ContinuesCharacter(t.sourceCodePage, s.ch[i])) ++i;
+    while (i <= last && ContinuesCharacter(dest.codePage, s.ch[i])) ++i;
     // A segment whose last character reaches column 510 is closed like one
     // that fits: no line end is added after the text's end.
     const bool full = col >= kLineLimit && i <= last;
@@ -90,15 +58,15 @@ void WriteSegments(Translator& t, const LongString& s, int first, int last, cons
         }
       }
     }
-    for (int k = start; k < stop; ++k) EmitChar(t, s.ch[k]);
+    for (int k = start; k < stop; ++k) EmitChar(dest, s.ch[k]);
     if (full) {
-      while (t.outputColumn < kLineLimit) EmitChar(t, ' ');
-      EmitText(t, d.close);
-      EmitLineEnd(t, WrapLineEnd(t));
+      while (dest.column < kLineLimit) EmitChar(dest, ' ');
+      EmitText(dest, d.close);
+      EmitLineEnd(dest, dest.wrapLineEnd);
     } else {
-      EmitText(t, d.close);
+      EmitText(dest, d.close);
     }
-    EmitLineEnd(t, after);
+    EmitLineEnd(dest, after);
     start = stop;
   }
 }
@@ -146,13 +114,13 @@ void PadLeft(Translator& t, LongString& s, uint16_t n) {
   s.length = static_cast<uint16_t>(s.length + n);
 }
 
-void WriteComment(Translator& t, const LongString& s, int32_t startColumn, LineBreak after) {
-  t.outputColumn = startColumn;
+void WriteComment(Destination& dest, const LongString& s, int32_t startColumn, LineBreak after) {
+  dest.column = startColumn;
   const int length = s.length;
   if (!HasBrace(s, 1, length)) {
-    WriteSegments(t, s, 1, length, kBraces, after);
+    WriteSegments(dest, s, 1, length, kBraces, after);
   } else if (FindStarParen(s, 1, length) == 0) {
-    WriteSegments(t, s, 1, length, kParenStar, after);
+    WriteSegments(dest, s, 1, length, kParenStar, after);
   } else {
     // A text with a brace and a "*)" fits between neither pair of
     // delimiters. It is written as consecutive comments, cut between the
@@ -170,11 +138,11 @@ void WriteComment(Translator& t, const LongString& s, int32_t startColumn, LineB
           if (!HasBrace(s, first, last)) d = &kBraces;
         }
       }
-      WriteSegments(t, s, first, last, *d, last == length ? after : LineBreak::None);
+      WriteSegments(dest, s, first, last, *d, last == length ? after : LineBreak::None);
       first = last + 1;
     }
   }
-  t.outputColumn = startColumn;
+  dest.column = startColumn;
 }
 
 namespace {
@@ -207,17 +175,20 @@ int CutPiece(const LongString& comment, int from, Piece& piece) {
 
 }  // namespace
 
-void TranslatePieces(Translator& t, const LongString& comment, int32_t column) {
+bool TranslatePieces(Translator& t, const LongString& comment, int32_t column, bool ask) {
+  bool stopped = false;
   Piece piece;
   int from = 1;
   while (from <= comment.length) {
     from = CutPiece(comment, from, piece);
     if (piece.text.length == 0) {
-      EmitLineEnd(t, piece.lineBreak);
+      EmitLineEnd(t.dest, piece.lineBreak);
       continue;
     }
     TrimBlanks(piece.text, piece.leadingBlanks, piece.trailingBlanks);
-    LongString translation = TranslateSentence(t, piece);
+    Translation result = TranslateSentence(t, piece, ask && !stopped);
+    stopped = stopped || result.end == SentenceEnd::Stopped;
+    LongString& translation = result.text;
     // As wide as the piece, in characters: the code behind keeps its column.
     const size_t pieceWidth = CharacterCount(&piece.text.ch[1], piece.text.length, t.sourceCodePage);
     const size_t translationWidth = CharacterCount(&translation.ch[1], translation.length, t.sourceCodePage);
@@ -229,6 +200,7 @@ void TranslatePieces(Translator& t, const LongString& comment, int32_t column) {
     ShowText(t.con, piece.text, piece.leadingBlanks, piece.trailingBlanks, t.sourceCodePage);
     platform::con_write(t.con, "NEW | NEU: ");
     ShowText(t.con, translation, 0, 0, t.sourceCodePage);
-    WriteComment(t, translation, column, piece.lineBreak);
+    WriteComment(t.dest, translation, column, piece.lineBreak);
   }
+  return stopped;
 }

@@ -5,12 +5,15 @@
 #include <cstdint>
 
 #include "translate/long_string.h"
+#include "translate/destination.h"
 #include "translate/piece.h"
 #include "translate/translator.h"
 
 // Translates, shows and writes every piece of comment, whose opening
-// delimiter stood at column `column` of the destination.
-void TranslatePieces(Translator& t, const LongString& comment, int32_t column);
+// delimiter stood at column `column` of the destination; the dialogue asks
+// for what the dictionary lacks when ask is set. True when the user stopped
+// at a question: the pieces after it were translated without questions.
+[[nodiscard]] bool TranslatePieces(Translator& t, const LongString& comment, int32_t column, bool ask);
 // Cuts the blanks off both ends of s and counts them.
 void TrimBlanks(LongString& s, uint16_t& leading, uint16_t& trailing);
 void PadRight(Translator& t, LongString& s, uint16_t n);  // FatalCode::CommentTooLong past maxSym
@@ -19,4 +22,4 @@ void PadLeft(Translator& t, LongString& s, uint16_t n);   // FatalCode::CommentT
 // segments that end at column 511 at the latest (a wrap writes the line end
 // of the source's first line); the line break `after` behind each segment.
 // The column is startColumn again afterwards.
-void WriteComment(Translator& t, const LongString& s, int32_t startColumn, LineBreak after);
+void WriteComment(Destination& dest, const LongString& s, int32_t startColumn, LineBreak after);

@@ -12,8 +12,9 @@ namespace {
 enum class CommentKind { Brace, ParenStar };
 
 // Text that needs no look: every byte above 13 but the quote and, in program
-// text, the first characters of the three openers of comments. EmitChar writes such a byte and adds 1
-// to the column, so a run of them is copied in one go with the same effect.
+// text, the first characters of the three openers of comments. EmitChar
+// writes such a byte and adds 1 to the column (0 for a continuing byte of
+// UTF-8), so a run of them is copied in one go with the same effect.
 struct PlainTable {
   bool plain[2][256];
   constexpr PlainTable() : plain{} {
@@ -30,12 +31,13 @@ constexpr PlainTable kPlain;
 // would.
 inline void CopyPlainRun(Translator& t, bool literal) {
   platform::InFile& in = t.sourceFile;
-  platform::OutFile& out = t.destFile;
+  platform::OutFile& out = t.dest.file;
+  const bool utf8 = CountsUtf8(t.dest);
   const uint8_t* ip = in.buf.data() + in.pos;
   const uint8_t* const iend = in.buf.data() + in.end;
   uint8_t* op = out.buf.data() + out.used;
   uint8_t* const oend = out.buf.data() + out.buf.size();
-  int32_t col = t.outputColumn;
+  int32_t col = t.dest.column;
   bool stopped = false;
 #if defined(__SSE2__)
   // Sixteen bytes at a time: stored whole, taken up to the first byte that
@@ -66,7 +68,7 @@ inline void CopyPlainRun(Translator& t, bool literal) {
     resets &= (1u << n) - 1;
     // In UTF-8 the continuing bytes of a character take no column.
     unsigned continuing = 0;
-    if (t.utf8Columns != 0) {
+    if (utf8) {
       continuing = static_cast<unsigned>(_mm_movemask_epi8(
           _mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xC0))), _mm_set1_epi8(static_cast<char>(0x80)))));
       continuing &= (1u << n) - 1;
@@ -88,12 +90,12 @@ inline void CopyPlainRun(Translator& t, bool literal) {
     const bool* plain = kPlain.plain[literal ? 1 : 0];
     int32_t continuing = 0;
     while (ip < iend && op < oend && plain[*ip]) {
-      continuing += t.utf8Columns & static_cast<uint8_t>((*ip >> 6) == 2);
+      continuing += static_cast<int32_t>(utf8 & ((*ip >> 6) == 2));
       *op++ = *ip++;
     }
     col += static_cast<int32_t>(ip - start) - continuing;
   }
-  t.outputColumn = col;
+  t.dest.column = col;
   in.pos = static_cast<size_t>(ip - in.buf.data());
   out.used = static_cast<size_t>(op - out.buf.data());
 }
@@ -111,7 +113,7 @@ inline bool MayOpen(const platform::InFile& in, uint8_t c, uint8_t first, uint8_
 // string literal is open; it changes at every quote.
 void CopyProgramText(Translator& t, bool& literal) {
   platform::InFile& in = t.sourceFile;
-  platform::OutFile& out = t.destFile;
+  platform::OutFile& out = t.dest.file;
   while (in.pos < in.end) {
     CopyPlainRun(t, literal);
     if (in.pos == in.end) return;
@@ -126,7 +128,7 @@ void CopyProgramText(Translator& t, bool& literal) {
       return;
     }
     ++in.pos;
-    EmitChar(t, c);
+    EmitChar(t.dest, c);
   }
 }
 
@@ -156,16 +158,17 @@ void CollectLineComment(Translator& t, LongString& text, uint16_t& slashes) {
 // destination as it stood, so that no byte of the source is lost.
 void CopyUnclosedComment(Translator& t, LongString& text, CommentKind kind) {
   if (kind == CommentKind::Brace) {
-    EmitChar(t, '{');
+    EmitChar(t.dest, '{');
   } else {
-    EmitChar(t, '(');
-    EmitChar(t, '*');
+    EmitChar(t.dest, '(');
+    EmitChar(t.dest, '*');
   }
-  for (uint16_t i = 1; i <= text.length; ++i) EmitChar(t, text.ch[i]);
+  for (uint16_t i = 1; i <= text.length; ++i) EmitChar(t.dest, text.ch[i]);
   text.length = 0;
 }
 
-// AppendCommentChar, kept inline in the comment loop.
+// Appends c to text, CR and LF as kCrCode and kLfCode; FatalCode::CommentTooLong
+// past maxSym.
 [[gnu::always_inline]] inline void AppendCode(Translator& t, LongString& text, uint8_t c) {
   if (text.length >= maxSym) FatalError(t, FatalCode::CommentTooLong);
   if (c == 13) c = kCrCode;
@@ -199,36 +202,11 @@ bool CollectComment(Translator& t, LongString& text, CommentKind kind) {
 
 }  // namespace
 
-void EmitControl(Translator& t, uint8_t b) {
-  switch (b) {
-    case 0:
-    case 13:
-      platform::write_byte(t.destFile, 13);
-      t.outputColumn = 1;
-      break;
-    case 1:
-    case 10:
-      platform::write_byte(t.destFile, 10);
-      t.outputColumn = 1;
-      break;
-    case 9:
-      platform::write_byte(t.destFile, 9);
-      t.outputColumn = t.outputColumn + 8 - t.outputColumn % 8;
-      break;
-    default:
-      platform::write_byte(t.destFile, b);
-      ++t.outputColumn;
-      break;
-  }
-}
-
-void AppendCommentChar(Translator& t, LongString& text, uint8_t c) { AppendCode(t, text, c); }
-
 FoundComment NextComment(Translator& t, LongString& text) {
   platform::InFile& src = t.sourceFile;
   text.length = 0;
   FoundComment found;
-  found.column = t.outputColumn;
+  found.column = t.dest.column;
   bool literal = false;  // a string literal: copied up to its closing quote
   for (;;) {
     if (platform::at_end(src)) return found;
@@ -241,48 +219,46 @@ FoundComment NextComment(Translator& t, LongString& text) {
     CommentKind kind;
     if (c == '(') {
       if (platform::at_end(src)) {
-        EmitChar(t, c);
+        EmitChar(t.dest, c);
         continue;
       }
       if (platform::read_byte(src) != '*') {
         platform::step_back(src);
-        EmitChar(t, c);
+        EmitChar(t.dest, c);
         continue;
       }
       kind = CommentKind::ParenStar;
     } else if (c == '{') {
       kind = CommentKind::Brace;
-    } else if (c == '/') {
+    } else {
+      // The copy stops only before an opener: this is a "/".
       if (platform::at_end(src)) {
-        EmitChar(t, c);
+        EmitChar(t.dest, c);
         continue;
       }
       if (platform::read_byte(src) != '/') {
         platform::step_back(src);
-        EmitChar(t, c);
+        EmitChar(t.dest, c);
         continue;
       }
       // A line comment: its opener is not written either.
-      found.column = t.outputColumn;
+      found.column = t.dest.column;
       found.line = true;
       CollectLineComment(t, text, found.slashes);
       return found;
-    } else {
-      EmitChar(t, c);  // not reached: the copy stops only before an opener
-      continue;
     }
 
     // A comment begins; its opening delimiter is not written.
-    found.column = t.outputColumn;
+    found.column = t.dest.column;
     if (!CollectComment(t, text, kind)) {
       CopyUnclosedComment(t, text, kind);
       return found;
     }
     if (text.length == 0 || text.ch[1] != '$') return found;
     // A compiler directive: copied, always between braces.
-    EmitChar(t, '{');
-    for (uint16_t i = 1; i <= text.length; ++i) EmitChar(t, text.ch[i]);
-    EmitChar(t, '}');
+    EmitChar(t.dest, '{');
+    for (uint16_t i = 1; i <= text.length; ++i) EmitChar(t.dest, text.ch[i]);
+    EmitChar(t.dest, '}');
     text.length = 0;
   }
 }

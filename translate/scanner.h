@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-#include "platform/bytefile.h"
 #include "translate/translator.h"
 
 // What NextComment found besides the comment's text.
@@ -33,23 +32,3 @@ struct FoundComment {
 // every byte read, with no closing delimiter added and nothing translated;
 // `text` is then empty.
 FoundComment NextComment(Translator& t, LongString& text);
-// Appends c to text, CR and LF as kCrCode and kLfCode; FatalCode::CommentTooLong
-// past maxSym.
-void AppendCommentChar(Translator& t, LongString& text, uint8_t c);
-
-// The slow path of EmitChar: the bytes 0 to 13.
-void EmitControl(Translator& t, uint8_t b);
-
-// Writes one byte to the destination and keeps outputColumn: 0 and 13 are
-// written as a carriage return (column 1), 1 and 10 as a line feed (column 1
-// too, for sources whose lines end in a line feed alone), a tab advances to
-// the next multiple of 8, any other byte by one (a continuing byte of a
-// UTF-8 character by none).
-inline void EmitChar(Translator& t, uint8_t b) {
-  if (b > 13) {
-    platform::write_byte(t.destFile, b);
-    t.outputColumn += 1 - (t.utf8Columns & static_cast<uint8_t>((b >> 6) == 2));
-    return;
-  }
-  EmitControl(t, b);
-}

@@ -42,8 +42,9 @@ void AppendText(Translator& t, LongString& dest, const LongString& source) {
   dest.length = static_cast<uint16_t>(dest.length + source.length);
 }
 
-LongString TranslateSentence(Translator& t, const Piece& piece) {
-  LongString translation;
+Translation TranslateSentence(Translator& t, const Piece& piece, bool ask) {
+  Translation result;
+  LongString& translation = result.text;
   WordEnds wordEnds;
   LongString current = piece.text;
   // The first split checks the whole piece (its words and their lengths);
@@ -55,12 +56,12 @@ LongString TranslateSentence(Translator& t, const Piece& piece) {
     ShowProgress(t.con, current.length);
     if (current.length == 0 || current.ch[1] == '$') {
       AppendText(t, translation, current);
-      return translation;
+      return result;
     }
     for (;;) {
       if (const PhraseEntry* whole = FindPhrase(t.table, current)) {
         AppendSide2(t, translation, whole->ref);
-        return translation;
+        return result;
       }
       const int upTo = checked ? t.table.longest : INT32_MAX;
       if (!SplitWords(current, wordEnds, t.sourceCodePage, upTo)) FatalError(t, FatalCode::SentenceTooBig);
@@ -75,10 +76,12 @@ LongString TranslateSentence(Translator& t, const Piece& piece) {
         }
       }
       if (best == 0) {
-        // After a stop the piece stays as it stands, as dummy mode writes
-        // it, and nothing is asked or added.
-        if (!t.stopping) AskForEntry(t, piece, current);
-        if (t.stopping) return piece.text;
+        const bool added = ask && AskForEntry(t, piece, current) == EntryResult::Added;
+        if (!added) {
+          result.text = piece.text;
+          result.end = ask ? SentenceEnd::Stopped : SentenceEnd::Untranslated;
+          return result;
+        }
         current = piece.text;
         translation.length = 0;
         continue;  // the whole piece again, from the whole-text lookup
@@ -86,7 +89,7 @@ LongString TranslateSentence(Translator& t, const Piece& piece) {
       AppendSide2(t, translation, bestRef);
       const int start = wordEnds[best] + 1;
       const int end = current.length;
-      if (start > end) return translation;
+      if (start > end) return result;
       const int rest = end - start + 1;
       std::memmove(&current.ch[1], &current.ch[start], rest);
       current.length = static_cast<uint16_t>(rest);

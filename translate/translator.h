@@ -11,6 +11,7 @@
 #include "platform/bytefile.h"
 #include "platform/codepage.h"
 #include "platform/console.h"
+#include "translate/destination.h"
 #include "translate/phrase_table.h"
 
 struct Translator {
@@ -38,25 +39,13 @@ struct Translator {
   int64_t dictBytesRead = 0;
 
   platform::InFile sourceFile;
-  platform::OutFile destFile;
-
-  // The destination as written so far.
-  int32_t outputColumn = 1;  // column of the next byte written to destFile
-  // 1 when columns count UTF-8 characters (a continuing byte takes none).
-  uint8_t utf8Columns = 0;
-  // The line end of the source's first line, which a rewritten comment
-  // wrapped at the line limit writes: true for LF alone, false for CR LF.
-  bool sourceEndsLinesWithLf = false;
+  Destination dest;  // in the source's code page
 
   // The dictionary.
   PhraseTable table;
   bool dictionaryChanged = false;
   bool tagSeen = false;
 
-  // The user has stopped the translation at a question (stop.h): the
-  // comment at hand is finished without questions, the rest of the source
-  // copied unchanged.
-  bool stopping = false;
   char firstTag = 'D';
   char secondTag = 'E';
 };

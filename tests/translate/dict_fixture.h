@@ -74,12 +74,16 @@ struct DictFixture : ::testing::Test {
     return AddPhrase(t.table, MakeLongString(one), MakeLongString(two));
   }
   void AddBuiltins() { ASSERT_TRUE(AddBuiltinEntries(t.table)); }
+  // The table in the dictionary file's order (code page 437 buckets).
+  BucketOrder Order() const { return SortIntoBuckets(t.table, platform::CodePage::Cp437); }
+  size_t BucketSize(uint16_t bucket) const { return BucketLength(Order(), bucket); }
   // The entries of a bucket from the head (newest first), through GetEntry.
   std::vector<Pair> Bucket(uint16_t bucket) {
     std::vector<Pair> out;
-    const uint16_t n = BucketLength(t.table, bucket);
-    for (uint16_t k = 1; k <= n; ++k) {
-      const PairRef ref = GetEntry(t.table, k, bucket);
+    const BucketOrder order = Order();
+    const size_t n = BucketLength(order, bucket);
+    for (size_t k = 1; k <= n; ++k) {
+      const PairRef ref = GetEntry(t.table, order, k, bucket);
       out.emplace_back(std::string(EntryPhrase(t.table, ref, 1).view()),
                        std::string(EntryPhrase(t.table, ref, 2).view()));
     }
@@ -88,8 +92,10 @@ struct DictFixture : ::testing::Test {
   // Every entry of the table, bucket by bucket, newest first.
   std::vector<Pair> AllEntries() {
     std::vector<Pair> out;
-    for (uint16_t b = 0; b < kBuckets; ++b) {
-      for (auto& p : Bucket(b)) out.push_back(std::move(p));
+    const BucketOrder order = Order();
+    for (const int32_t e : order.entries) {
+      const PairRef& ref = t.table.entries[static_cast<size_t>(e)].ref;
+      out.emplace_back(std::string(EntryPhrase(t.table, ref, 1).view()), std::string(EntryPhrase(t.table, ref, 2).view()));
     }
     return out;
   }

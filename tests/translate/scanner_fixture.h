@@ -34,7 +34,7 @@ struct FileFixture : ::testing::Test {
   void TearDown() override {
     std::filesystem::current_path(old_cwd);
     platform::close(t.sourceFile);
-    platform::close(t.destFile);
+    platform::close(t.dest.file);
     ReleasePhraseTable(t.table);
     std::filesystem::remove_all(dir);
   }
@@ -51,12 +51,12 @@ struct FileFixture : ::testing::Test {
   void OpenWith(const std::string& bytes) {
     Write("src", bytes);
     platform::open_read(t.sourceFile, Path("src"));
-    platform::create(t.destFile, Path("dst"));
-    t.outputColumn = 1;
+    platform::create(t.dest.file, Path("dst"));
+    t.dest.column = 1;
   }
   // The destination as written so far.
   std::string Dest() {
-    platform::flush(t.destFile);
+    platform::flush(t.dest.file);
     return Read("dst");
   }
   std::string Row(int line) const { return platform::screen_row(t.con.screen, line); }

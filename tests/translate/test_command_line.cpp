@@ -248,14 +248,14 @@ TEST_F(CommandLineTest, OpenFilesCreatesTheDestinationAndEmptiesTheTable) {
   Write("t.pas", "old contents");
   Write("d.dic", "");
   ASSERT_EQ(Parse({"s", "t", "d"}), -1);
-  t.outputColumn = 7;
+  t.dest.column = 7;
   t.dictionaryChanged = true;
   OpenFiles(t);
-  EXPECT_EQ(t.outputColumn, 1);
+  EXPECT_EQ(t.dest.column, 1);
   EXPECT_FALSE(t.dictionaryChanged);
   EXPECT_EQ(t.dictBytesRead, 0);
   EXPECT_EQ(t.table.pool1.count, 0);
-  for (int32_t head : t.table.bucketHeads) EXPECT_EQ(head, -1);
+  EXPECT_TRUE(t.table.entries.empty());
   EXPECT_EQ(Read("t.pas"), "");
   EXPECT_FALSE(platform::at_end(t.sourceFile));
 }

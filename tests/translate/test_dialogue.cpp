@@ -25,13 +25,12 @@ struct DialogueTest : SentenceFixture {
   void Piece(std::string_view text, uint16_t leading = 0, uint16_t trailing = 0) {
     piece = MakePiece(text, leading, trailing);
   }
-  void Ask(std::string_view shown) { AskForEntry(t, piece, MakeLongString(shown)); }
+  EntryResult Ask(std::string_view shown) { return AskForEntry(t, piece, MakeLongString(shown)); }
   // Asks until the input ends: the dialogue stops there and adds nothing.
   void AskUntilInputEnds(std::string_view shown) {
     const size_t entries = t.table.entries.size();
     const bool changed = t.dictionaryChanged;
-    Ask(shown);
-    EXPECT_TRUE(t.stopping);
+    EXPECT_EQ(Ask(shown), EntryResult::Stopped);
     EXPECT_EQ(t.table.entries.size(), entries);
     EXPECT_EQ(t.dictionaryChanged, changed);
   }
@@ -184,7 +183,7 @@ TEST_F(DialogueTest, AnswersMakeFromAndTo) {
     platform::console_open(fresh.con, {.detect = false, .mode = platform::ConsoleMode::Memory,
                                        .input = c.input});
     InitPhraseTable(fresh.table);
-    AskForEntry(fresh, MakePiece("Guten Tag"), MakeLongString("Tag"));
+    EXPECT_EQ(AskForEntry(fresh, MakePiece("Guten Tag"), MakeLongString("Tag")), EntryResult::Added);
     const PhraseEntry* e = FindPhrase(fresh.table, MakeLongString(c.from));
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(EntryPhrase(fresh.table, e->ref, 2).view(), c.to);
@@ -200,7 +199,7 @@ TEST_F(DialogueTest, YesKeysConfirm) {
     platform::console_open(fresh.con, {.detect = false, .mode = platform::ConsoleMode::Memory,
                                        .input = std::string("~\n\n") + key + "\n"});
     InitPhraseTable(fresh.table);
-    AskForEntry(fresh, MakePiece("Tag"), MakeLongString("Tag"));
+    EXPECT_EQ(AskForEntry(fresh, MakePiece("Tag"), MakeLongString("Tag")), EntryResult::Added);
     EXPECT_NE(FindPhrase(fresh.table, MakeLongString("Tag")), nullptr);
     EXPECT_EQ(fresh.con.input_pos, fresh.con.input.size());
     ReleasePhraseTable(fresh.table);

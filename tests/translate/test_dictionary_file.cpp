@@ -14,6 +14,8 @@
 #include "dict_fixture.h"
 #include "tests/support/child_process.h"
 #include "translate/dictionary_file.h"
+#include "translate/dictionary_read.h"
+#include "translate/driver.h"
 #include "translate/phrase_table.h"
 
 namespace {
@@ -47,7 +49,8 @@ struct DictFileTest : DictFixture {
     ReadDictionary(t);
   }
   std::string Saved() {
-    EXPECT_TRUE(WriteDictionary(t));
+    SaveError error;
+    EXPECT_TRUE(WriteDictionaryFile(t, error));
     return ReadFile(name);
   }
 };
@@ -321,7 +324,7 @@ TEST_F(DictFileTest, BuiltinsAfterAFileThatMapsTheComma) {
   ReadFrom("D,\r\nE;\r\n");
   AddBuiltins();
   EXPECT_EQ(Lookup(","), ";");
-  EXPECT_EQ(BucketLength(t.table, 527), 52);
+  EXPECT_EQ(BucketSize(527), 52);
 }
 
 // ---------------------------------------------------------------- progress
@@ -425,9 +428,9 @@ TEST_F(DictFileTest, BuiltinsAreSavedAndTheBlankOnesReadBackEmpty) {
   EXPECT_NE(saved.find("D\b\r\nE\b\r\n"), std::string::npos);
   Fresh();
   ReadFrom(saved);
-  EXPECT_EQ(BucketLength(t.table, 527), 22);  // the blank runs are dropped
+  EXPECT_EQ(BucketSize(527), 22);  // the blank runs are dropped
   AddBuiltins();
-  EXPECT_EQ(BucketLength(t.table, 527), 52);
+  EXPECT_EQ(BucketSize(527), 52);
   EXPECT_EQ(Lookup("Haus"), "house");
 }
 
@@ -438,7 +441,8 @@ TEST_F(DictFileTest, SaveKeepsPermissionsAndLinks) {
   ASSERT_EQ(::symlink(name.c_str(), link.c_str()), 0);
   t.dictName = link;
   Add("Baum", "tree");
-  ASSERT_TRUE(WriteDictionary(t));
+  SaveError error;
+  ASSERT_TRUE(WriteDictionaryFile(t, error));
   struct stat st {};
   ASSERT_EQ(::lstat(link.c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));

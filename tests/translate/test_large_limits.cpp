@@ -30,7 +30,7 @@ TEST_F(LargeLimitsTest, APieceOf600WordsWithLongWordsIsTranslated) {
   }
   Piece p;
   SetText(p.text, piece);
-  EXPECT_EQ(TranslateSentence(t, p).view(), expected);
+  EXPECT_EQ(TranslateSentence(t, p, true).text.view(), expected);
   EXPECT_TRUE(InputUsedUp());
 }
 

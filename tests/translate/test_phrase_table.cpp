@@ -6,7 +6,7 @@
 
 #include "dict_fixture.h"
 #include "translate/dialogue.h"
-#include "translate/dictionary_file.h"
+#include "translate/dictionary_read.h"
 #include "translate/phrase_table.h"
 
 namespace {
@@ -107,7 +107,7 @@ TEST_F(DictFixture, ExistingSide1PhraseKeepsItsTranslation) {
   const uint32_t used2 = t.table.pool2.count;
   Add("Haus", "home");
   EXPECT_EQ(Lookup("Haus"), "house");
-  EXPECT_EQ(BucketLength(t.table, HashPhrase(MakeLongString("Haus"))), 1);
+  EXPECT_EQ(BucketSize(HashPhrase(MakeLongString("Haus"))), 1);
   EXPECT_EQ(t.table.pool1.count, used1);
   EXPECT_EQ(t.table.pool2.count, used2);
 }
@@ -118,15 +118,15 @@ TEST_F(DictFixture, NewestEntryHeadsItsBucket) {
   Add("Uber", "2");
   Add("Xber", "3");
   const uint16_t bucket = HashPhrase(MakeLongString("Aber"));
-  EXPECT_EQ(BucketLength(t.table, bucket), 3);
+  EXPECT_EQ(BucketSize(bucket), 3);
   EXPECT_EQ(Bucket(bucket), (std::vector<Pair>{{"Xber", "3"}, {"Uber", "2"}, {"Aber", "1"}}));
-  EXPECT_EQ(BucketLength(t.table, 0), 0);
+  EXPECT_EQ(BucketSize(0), 0);
 }
 
 TEST_F(DictFixture, EntryPhraseReadsThePools) {
   Add("eins", "one");
   Add("zwei", "two");
-  const PairRef ref = GetEntry(t.table, 1, HashPhrase(MakeLongString("zwei")));
+  const PairRef ref = GetEntry(t.table, Order(), 1, HashPhrase(MakeLongString("zwei")));
   EXPECT_EQ(ref.start[1], 5);
   EXPECT_EQ(ref.length[1], 4);
   EXPECT_EQ(ref.start[2], 4);
@@ -146,9 +146,10 @@ TEST_F(DictFixture, FindPhraseAgreesWithTheWalkByNumber) {
   for (const auto& p : phrases) {
     const LongString text = MakeLongString(p);
     const uint16_t bucket = HashPhrase(text);
+    const BucketOrder order = Order();
     std::string byNumber = "<none>";
-    for (uint16_t n = 1; n <= BucketLength(t.table, bucket); ++n) {
-      const PairRef ref = GetEntry(t.table, n, bucket);
+    for (size_t n = 1; n <= BucketLength(order, bucket); ++n) {
+      const PairRef ref = GetEntry(t.table, order, n, bucket);
       if (PhraseEquals(text, EntryPhrase(t.table, ref, 1))) {
         byNumber = std::string(EntryPhrase(t.table, ref, 2).view());
         break;
@@ -160,11 +161,11 @@ TEST_F(DictFixture, FindPhraseAgreesWithTheWalkByNumber) {
 
 // The translation that the walk GetEntry(1..BucketLength) with PhraseEquals
 // finds, or "<none>".
-std::string LookupByWalk(const PhraseTable& table, const std::string& phrase) {
+std::string LookupByWalk(const PhraseTable& table, const BucketOrder& order, const std::string& phrase) {
   const LongString text = MakeLongString(phrase);
   const uint16_t bucket = HashPhrase(text);
-  for (uint16_t n = 1; n <= BucketLength(table, bucket); ++n) {
-    const PairRef ref = GetEntry(table, n, bucket);
+  for (size_t n = 1; n <= BucketLength(order, bucket); ++n) {
+    const PairRef ref = GetEntry(table, order, n, bucket);
     if (PhraseEquals(text, EntryPhrase(table, ref, 1))) return std::string(EntryPhrase(table, ref, 2).view());
   }
   return "<none>";
@@ -196,7 +197,8 @@ TEST_F(DictFixture, FindPhraseAgreesWithTheWalkOnRandomPhrases) {
   for (size_t i = 0; i < phrases.size(); i += 2) Add(phrases[i], "#" + std::to_string(i));
   AddBuiltins();
   ASSERT_GT(t.table.entries.size(), 1000u);
-  for (const std::string& p : phrases) EXPECT_EQ(Lookup(p), LookupByWalk(t.table, p)) << p;
+  const BucketOrder order = Order();
+  for (const std::string& p : phrases) EXPECT_EQ(Lookup(p), LookupByWalk(t.table, order, p)) << p;
 }
 
 TEST_F(DictFixture, BuiltinEntriesInTheirOrder) {
@@ -228,7 +230,7 @@ TEST_F(DictFixture, DictionaryEntryWinsOverTheBuiltin) {
   AddBuiltins();
   EXPECT_EQ(Lookup(","), ";");
   EXPECT_EQ(Lookup("  "), "__");
-  EXPECT_EQ(BucketLength(t.table, kBlankBucket), 52);
+  EXPECT_EQ(BucketSize(kBlankBucket), 52);
   // The dictionary's entries stay at the end of the bucket, after the builtins.
   const std::vector<Pair> bucket = Bucket(kBlankBucket);
   EXPECT_EQ(bucket[50], Pair("  ", "__"));

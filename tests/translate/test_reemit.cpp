@@ -21,12 +21,12 @@ struct ReemitTest : FileFixture {
   }
   // The piece loop on one comment text, written from column `column`.
   std::string Pieces(const std::string& comment, int column = 1) {
-    t.outputColumn = column;
-    TranslatePieces(t, MakeLongString(comment), column);
+    t.dest.column = column;
+    EXPECT_FALSE(TranslatePieces(t, MakeLongString(comment), column, true));
     return Dest();
   }
   std::string Written(const std::string& text, int column, LineBreak after) {
-    WriteComment(t, MakeLongString(text), column, after);
+    WriteComment(t.dest, MakeLongString(text), column, after);
     return Dest();
   }
   std::string Written(const std::string& text, int column, bool lineBreak) {
@@ -99,10 +99,10 @@ TEST_F(ReemitTest, WriteCommentCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::close(t.destFile);
+    platform::close(t.dest.file);
     OpenWith("");
     EXPECT_EQ(Written(c.text, c.column, c.lineBreak), c.want);
-    EXPECT_EQ(t.outputColumn, c.column);  // restored: the source's text follows
+    EXPECT_EQ(t.dest.column, c.column);  // restored: the source's text follows
   }
 }
 
@@ -111,11 +111,11 @@ TEST_F(ReemitTest, WriteCommentCases) {
 TEST_F(ReemitTest, WrittenCommentsReadBackToTheSameText) {
   const std::string texts[] = {"a } b *) c", "*)}", "}*)", "x*)*)*){", "(*)", "{*", "**)}}"};
   for (const std::string& text : texts) {
-    platform::close(t.destFile);
+    platform::close(t.dest.file);
     OpenWith("");
     const std::string written = Written(text, 1, false);
     platform::close(t.sourceFile);
-    platform::close(t.destFile);
+    platform::close(t.dest.file);
     OpenWith(written);
     std::string joined;
     LongString piece;
@@ -156,11 +156,11 @@ TEST_F(ReemitTest, TextEndingExactlyAtColumn510IsClosedWithoutExtraLineEnd) {
 TEST_F(ReemitTest, CommentFarRightStartsWithAnEmptySegment) {
   const std::string out = Written("abc", 511, false);
   EXPECT_EQ(out, "{}\r\n{abc}");
-  EXPECT_EQ(t.outputColumn, 511);
+  EXPECT_EQ(t.dest.column, 511);
 }
 
 TEST_F(ReemitTest, WrappedSegmentInAnLfSourceEndsWithLfAlone) {
-  t.sourceEndsLinesWithLf = true;
+  t.dest.wrapLineEnd = LineBreak::Lf;
   const std::string out = Written(std::string(520, 'q'), 1, LineBreak::Lf);
   EXPECT_EQ(out, "{" + std::string(509, 'q') + "}\n\n{" + std::string(11, 'q') + "}\n");
 }
@@ -174,9 +174,9 @@ TEST_F(ReemitTest, AWrapWritesTheSourcesLineEndNotTheLastBreakSeen) {
   Add(longText, longText);  // found whole: a word this long is never split
   for (bool lfSource : {false, true}) {
     SCOPED_TRACE(lfSource ? "LF source" : "CR LF source");
-    platform::close(t.destFile);
+    platform::close(t.dest.file);
     OpenWith("");
-    t.sourceEndsLinesWithLf = lfSource;
+    t.dest.wrapLineEnd = lfSource ? LineBreak::Lf : LineBreak::CrLf;
     const std::string own = lfSource ? "\n" : "\r\n";
     const std::string other = lfSource ? "\r\n" : "\n";
     // An earlier comment with the other kind of break.
@@ -211,10 +211,10 @@ TEST_F(ReemitTest, PieceLoopCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::close(t.destFile);
+    platform::close(t.dest.file);
     OpenWith("");
     EXPECT_EQ(Pieces(c.comment, c.column), c.want);
-    EXPECT_EQ(t.outputColumn, c.column);
+    EXPECT_EQ(t.dest.column, c.column);
   }
 }
 

@@ -91,7 +91,7 @@ TEST_F(ScannerTest, CasesAsATable) {
   };
   for (const ScanCase& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::close(t.destFile);
+    platform::close(t.dest.file);
     OpenWith(c.source);
     std::vector<std::string> comments;
     std::vector<int> columns;
@@ -132,7 +132,7 @@ TEST_F(ScannerTest, BytesThatNeedALookAtTheBufferBoundary) {
     EXPECT_EQ(Dest(), pad + c.dest);
     EXPECT_EQ(comments, c.comments);
     platform::close(t.sourceFile);
-    platform::close(t.destFile);
+    platform::close(t.dest.file);
   }
 }
 
@@ -173,9 +173,9 @@ TEST_F(ScannerTest, EmitCharColumns) {
   OpenWith("");
   std::string want;
   for (const Case& c : cases) {
-    t.outputColumn = c.before;
-    EmitChar(t, c.byte);
-    EXPECT_EQ(t.outputColumn, c.after) << int(c.byte) << " at " << c.before;
+    t.dest.column = c.before;
+    EmitChar(t.dest, c.byte);
+    EXPECT_EQ(t.dest.column, c.after) << int(c.byte) << " at " << c.before;
     want += static_cast<char>(c.written);
   }
   EXPECT_EQ(Dest(), want);
@@ -216,7 +216,7 @@ TEST_F(ScannerTest, LongTextIsCopiedAsByteByByte) {
       want += '\'';
       ++column;
     }
-    platform::close(t.destFile);
+    platform::close(t.dest.file);
     OpenWith(text + "{end}");
     LongString comment;
     EXPECT_EQ(NextComment(t, comment).column, column);
@@ -299,7 +299,7 @@ TEST_F(ScannerTest, LongSourcesScanAsByThePlainRules) {
     std::string want_dest;
     std::vector<std::string> want_comments;
     ScanByTheRules(source, want_dest, want_comments);
-    platform::close(t.destFile);
+    platform::close(t.dest.file);
     OpenWith(source);
     std::vector<std::string> comments;
     std::vector<int> columns;
@@ -319,7 +319,7 @@ TEST_F(ScannerTest, CommentOf2000CharactersFitsAnd2001StopsWithError2) {
   NextComment(t, text);
   EXPECT_EQ(text.length, maxSym);
 
-  platform::close(t.destFile);
+  platform::close(t.dest.file);
   OpenWith("x{" + std::string(maxSym - 1, 'a') + "\r\n}");
   try {
     NextComment(t, text);

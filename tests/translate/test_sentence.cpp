@@ -26,7 +26,7 @@ std::vector<int> Split(std::string_view text) {
 std::string Translate(Translator& t, std::string_view piece) {
   Piece p;
   SetText(p.text, piece);
-  return std::string(TranslateSentence(t, p).view());
+  return std::string(TranslateSentence(t, p, true).text.view());
 }
 
 const char* const kWordMessage =
