@@ -5,9 +5,11 @@
 // address sanitizer, so a pixel read outside a sprite is caught.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "sprite/run_frame.h"
 #include "viewer/spriteview.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -32,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       options.png_dir = pngs;
       options.scale = 1;
     }
-    const int code = viewer::view_sprites(options, setup, sink, sink);
+    const std::unique_ptr<viewer::ViewerState> state = sprite::allocate_run_state<viewer::ViewerState>(sink);
+    if (!state) __builtin_trap();
+    const int code = viewer::view_sprites(*state, options, setup, sink);
     // Complete, or the walk's and the damaged header's codes.
     if (code != 0 && code != 2 && code != 4 && code != 5) __builtin_trap();
   }

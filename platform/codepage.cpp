@@ -22,13 +22,10 @@ constexpr std::array<char32_t, 32> kCp1252High = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 98
 };
 
-// The German letters ä ö ü Ä Ö Ü ß in each of the single-byte code pages.
-constexpr uint8_t kGerman437[] = {132, 148, 129, 142, 153, 154, 225};
-constexpr uint8_t kGerman1252[] = {228, 246, 252, 196, 214, 220, 223};
-
-bool in(const uint8_t (&set)[7], uint8_t b) {
-  for (uint8_t s : set)
-    if (s == b) return true;
+// True when b is one of the German letters in the single-byte code page cp.
+bool german_letter(CodePage cp, uint8_t b) {
+  for (const GermanLetter& letter : kGermanLetters)
+    if ((cp == CodePage::Cp437 ? letter.cp437 : letter.cp1252) == b) return true;
   return false;
 }
 
@@ -232,8 +229,8 @@ Detection detect_code_page(std::string_view bytes) {
     const bool nextToLetter = (i > 0 && ascii_letter(static_cast<uint8_t>(bytes[i - 1]))) ||
                               (i + 1 < bytes.size() && ascii_letter(static_cast<uint8_t>(bytes[i + 1])));
     if (!nextToLetter) continue;
-    if (in(kGerman437, b)) ++votes437;
-    if (in(kGerman1252, b)) ++votes1252;
+    if (german_letter(CodePage::Cp437, b)) ++votes437;
+    if (german_letter(CodePage::Cp1252, b)) ++votes1252;
   }
   d.cp = votes1252 > votes437 ? CodePage::Cp1252 : CodePage::Cp437;
   return d;

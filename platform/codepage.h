@@ -52,4 +52,23 @@ inline constexpr size_t kDetectionBytes = 1 << 20;
 // character from U+0080 on but punctuation, symbols and spaces.
 bool is_non_ascii_letter(char32_t ch);
 
+// The German letters ä ö ü Ä Ö Ü ß: each one's character and its byte in
+// each of the two single-byte code pages. They decide the guess between
+// code page 437 and Windows-1252, and beyond ASCII they are the only
+// letters of words in those two code pages.
+struct GermanLetter {
+  char32_t ch;
+  uint8_t cp437;
+  uint8_t cp1252;
+};
+inline constexpr GermanLetter kGermanLetters[] = {
+    {U'\u00E4', 132, 228},  // ä
+    {U'\u00F6', 148, 246},  // ö
+    {U'\u00FC', 129, 252},  // ü
+    {U'\u00C4', 142, 196},  // Ä
+    {U'\u00D6', 153, 214},  // Ö
+    {U'\u00DC', 154, 220},  // Ü
+    {U'\u00DF', 225, 223},  // ß
+};
+
 }  // namespace platform

@@ -5,8 +5,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kEsc = 27;
-
 KeyDecode scan(int consumed, int code) { return {consumed, 0, code, 0}; }
 KeyDecode plain(int consumed, int code) { return {consumed, code, -1, static_cast<char32_t>(code)}; }
 // A typed character beyond ASCII: its code page 437 code, never one that
@@ -19,32 +17,29 @@ KeyDecode nothing(int consumed) { return {consumed, -1, -1, 0}; }
 
 int letter_scan(char final) {
   switch (final) {
-    case 'A': return 72;
-    case 'B': return 80;
-    case 'C': return 77;
-    case 'D': return 75;
-    case 'H': return 71;
-    case 'F': return 79;
-    case 'P': return 59;
-    case 'Q': return 60;
-    case 'R': return 61;
-    case 'S': return 62;
+    case 'A': return kScanUp;
+    case 'B': return kScanDown;
+    case 'C': return kScanRight;
+    case 'D': return kScanLeft;
+    case 'H': return kScanHome;
+    case 'F': return kScanEnd;
+    case 'P': case 'Q': case 'R': case 'S': return kScanF1 + (final - 'P');
     default: return -1;
   }
 }
 
 int tilde_scan(int n) {
   switch (n) {
-    case 1: case 7: return 71;
-    case 4: case 8: return 79;
-    case 2: return 82;
-    case 3: return 83;
-    case 5: return 73;
-    case 6: return 81;
-    case 11: case 12: case 13: case 14: case 15: return 59 + (n - 11);
-    case 17: case 18: case 19: case 20: case 21: return 64 + (n - 17);
-    case 23: return 133;
-    case 24: return 134;
+    case 1: case 7: return kScanHome;
+    case 4: case 8: return kScanEnd;
+    case 2: return kScanIns;
+    case 3: return kScanDel;
+    case 5: return kScanPgUp;
+    case 6: return kScanPgDn;
+    case 11: case 12: case 13: case 14: case 15: return kScanF1 + (n - 11);
+    case 17: case 18: case 19: case 20: case 21: return kScanF6 + (n - 17);
+    case 23: return kScanF11;
+    case 24: return kScanF12;
     case 200: return kScanPasteStart;
     case 201: return kScanPasteEnd;
     default: return -1;
@@ -53,18 +48,18 @@ int tilde_scan(int n) {
 
 // An escape sequence at the start of bytes (bytes[0] is ESC).
 KeyDecode decode_escape(std::string_view bytes, bool complete) {
-  if (bytes.size() == 1) return complete ? plain(1, kEsc) : nothing(0);
+  if (bytes.size() == 1) return complete ? plain(1, kKeyEscape) : nothing(0);
   const char intro = bytes[1];
   if (intro == 'O') {  // SS3
     if (bytes.size() < 3) return complete ? nothing(2) : nothing(0);
     const int s = letter_scan(bytes[2]);
     return s < 0 ? nothing(3) : scan(3, s);
   }
-  if (intro != '[') return plain(1, kEsc);  // Escape, then the next key on its own
+  if (intro != '[') return plain(1, kKeyEscape);  // Escape, then the next key on its own
   if (bytes.size() >= 3 && bytes[2] == '[') {  // Linux console F1..F5
     if (bytes.size() < 4) return complete ? nothing(3) : nothing(0);
     const char f = bytes[3];
-    return (f >= 'A' && f <= 'E') ? scan(4, 59 + (f - 'A')) : nothing(4);
+    return (f >= 'A' && f <= 'E') ? scan(4, kScanF1 + (f - 'A')) : nothing(4);
   }
   // CSI: parameter bytes 0x30..0x3F, intermediates 0x20..0x2F, a final 0x40..0x7E.
   size_t i = 2;
@@ -89,9 +84,9 @@ KeyDecode decode_escape(std::string_view bytes, bool complete) {
 KeyDecode decode_key(std::string_view bytes, bool complete, Charset cs) {
   if (bytes.empty()) return nothing(0);
   const auto b = static_cast<unsigned char>(bytes[0]);
-  if (b == kEsc) return decode_escape(bytes, complete);
-  if (b == 127 || b == 8) return plain(1, 8);
-  if (b == '\r' || b == '\n') return plain(1, 13);
+  if (b == kKeyEscape) return decode_escape(bytes, complete);
+  if (b == 127 || b == '\b') return plain(1, kKeyBackspace);
+  if (b == '\r' || b == '\n') return plain(1, kKeyEnter);
   if (b == 0) return nothing(1);  // Ctrl+Space: 0 would announce a scan code
   if (b < 0x80) return plain(1, b);
   // Bytes that form UTF-8 are read as UTF-8 under any locale: a UTF-8

@@ -26,9 +26,38 @@
 
 namespace platform {
 
-// Plain keys as decode_key gives them.
+// The keys the programs act on, as decode_key gives them. Plain keys:
+// their code.
+inline constexpr int kKeyCtrlA = 1;
+inline constexpr int kKeyCtrlB = 2;
+inline constexpr int kKeyCtrlE = 5;
+inline constexpr int kKeyCtrlF = 6;
+inline constexpr int kKeyBackspace = 8;
+inline constexpr int kKeyTab = 9;
+inline constexpr int kKeyCtrlK = 11;
+inline constexpr int kKeyCtrlL = 12;
 inline constexpr int kKeyEnter = 13;
+inline constexpr int kKeyCtrlN = 14;
+inline constexpr int kKeyCtrlP = 16;
+inline constexpr int kKeyCtrlU = 21;
+inline constexpr int kKeyCtrlW = 23;
 inline constexpr int kKeyEscape = 27;
+
+// Function and cursor keys: the PC scan code that follows their 0.
+inline constexpr int kScanF1 = 59;  // F1..F5 59..63
+inline constexpr int kScanF6 = 64;  // F6..F10 64..68
+inline constexpr int kScanHome = 71;
+inline constexpr int kScanUp = 72;
+inline constexpr int kScanPgUp = 73;
+inline constexpr int kScanLeft = 75;
+inline constexpr int kScanRight = 77;
+inline constexpr int kScanEnd = 79;
+inline constexpr int kScanDown = 80;
+inline constexpr int kScanPgDn = 81;
+inline constexpr int kScanIns = 82;
+inline constexpr int kScanDel = 83;
+inline constexpr int kScanF11 = 133;
+inline constexpr int kScanF12 = 134;
 
 // The marks around pasted text, given as scan codes of their own.
 inline constexpr int kScanPasteStart = 200;

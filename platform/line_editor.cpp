@@ -9,16 +9,6 @@ namespace platform {
 
 namespace {
 
-
-constexpr char32_t kTab = 9;
-constexpr char32_t kBackspace = 8;
-constexpr char32_t kEnter = 13;
-constexpr char32_t kEscape = 27;
-constexpr char32_t kCtrlA = 1, kCtrlB = 2, kCtrlE = 5, kCtrlF = 6, kCtrlK = 11, kCtrlN = 14, kCtrlP = 16,
-                   kCtrlU = 21, kCtrlW = 23;
-constexpr int kScanHome = 71, kScanUp = 72, kScanLeft = 75, kScanRight = 77, kScanEnd = 79, kScanDown = 80,
-              kScanDelete = 83;
-
 void take(LineEdit& e, char32_t c) {
   if (e.text.size() >= e.max_length) {
     if (!e.paste_full) e.bell = true;
@@ -60,7 +50,7 @@ EditStep scan_key(LineEdit& e, int scan) {
     case kScanEnd:
       e.cursor = e.text.size();
       break;
-    case kScanDelete:
+    case kScanDel:
       erase(e, e.cursor, std::min(e.cursor + 1, e.text.size()));
       break;
     case kScanUp:
@@ -101,7 +91,7 @@ EditStep line_edit_key(LineEdit& e, char32_t code, int scan) {
   if (code == 0) return scan_key(e, scan);
   if (e.pasting) {
     // Pasted text is text: line breaks and tabs become blanks.
-    if (code == kEnter || code == kTab || code == 10) {
+    if (code == kKeyEnter || code == kKeyTab || code == 10) {
       take(e, U' ');
     } else if (line_edit_printable(code)) {
       take(e, code);
@@ -109,35 +99,35 @@ EditStep line_edit_key(LineEdit& e, char32_t code, int scan) {
     return EditStep::Continue;
   }
   switch (code) {
-    case kEnter:
+    case kKeyEnter:
       return EditStep::Enter;
-    case kEscape:
+    case kKeyEscape:
       return EditStep::Escape;
-    case kTab:
+    case kKeyTab:
       take(e, U' ');
       break;
-    case kBackspace:
+    case kKeyBackspace:
       if (e.cursor > 0) erase(e, e.cursor - 1, e.cursor);
       break;
-    case kCtrlA:
+    case kKeyCtrlA:
       return scan_key(e, kScanHome);
-    case kCtrlE:
+    case kKeyCtrlE:
       return scan_key(e, kScanEnd);
-    case kCtrlB:
+    case kKeyCtrlB:
       return scan_key(e, kScanLeft);
-    case kCtrlF:
+    case kKeyCtrlF:
       return scan_key(e, kScanRight);
-    case kCtrlP:
+    case kKeyCtrlP:
       return scan_key(e, kScanUp);
-    case kCtrlN:
+    case kKeyCtrlN:
       return scan_key(e, kScanDown);
-    case kCtrlU:
+    case kKeyCtrlU:
       erase(e, 0, e.cursor);
       break;
-    case kCtrlK:
+    case kKeyCtrlK:
       erase(e, e.cursor, e.text.size());
       break;
-    case kCtrlW: {
+    case kKeyCtrlW: {
       size_t from = e.cursor;
       while (from > 0 && e.text[from - 1] == ' ') --from;
       while (from > 0 && e.text[from - 1] != ' ') --from;

@@ -15,10 +15,6 @@ namespace platform {
 
 namespace {
 
-constexpr char32_t kBackspace = 8, kTab = 9, kEnter = 13, kEscape = 27;
-constexpr char32_t kCtrlN = 14, kCtrlP = 16, kCtrlU = 21, kCtrlW = 23;
-constexpr int kScanUp = 72, kScanDown = 80;
-
 // Bracketed paste while a line is read on a terminal: pasted text comes
 // between two marks, so that its line breaks do not end the line.
 struct PasteMarks {
@@ -88,14 +84,14 @@ bool plain_key(char32_t code, int scan) {
   if (code == 0) return scan == kScanUp || scan == kScanDown || scan == kScanPasteStart || scan == kScanPasteEnd;
   if (code >= 32) return true;
   switch (code) {
-    case kBackspace:
-    case kTab:
-    case kEnter:
-    case kEscape:
-    case kCtrlN:
-    case kCtrlP:
-    case kCtrlU:
-    case kCtrlW:
+    case kKeyBackspace:
+    case kKeyTab:
+    case kKeyEnter:
+    case kKeyEscape:
+    case kKeyCtrlN:
+    case kKeyCtrlP:
+    case kKeyCtrlU:
+    case kKeyCtrlW:
       return true;
     default:
       return false;

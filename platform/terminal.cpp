@@ -4,7 +4,8 @@
 //   CSI row;col H   cursor position (CUP)
 //   CSI col G       cursor to a column of the current line (CHA), stream mode
 //   CSI H CSI 2J    cursor home and erase the whole screen, at the first
-//                   drawing after "clear the screen" and after a resize
+//                   drawing after "clear the screen", after a resize, after
+//                   Ctrl-L and after a stop (Ctrl-Z)
 //   CSI K           erase to the end of the line (EL)
 //   CSI 1m          bold, for high-intensity cells
 //   CSI 22m         normal intensity
@@ -12,6 +13,8 @@
 //   CSI ?7l CSI ?7h autowrap off while a frame is drawn (so a terminal
 //                   narrower than 80 columns cuts instead of wrapping), on
 //                   again after it, at exit and in the signal handlers
+//   CSI ?2004h      bracketed paste on while a line is read (line_input.cpp),
+//   CSI ?2004l      off again after it and in the signal handlers
 //   BEL, BS, CR, LF bell, and in stream mode backspace, carriage return
 //                   and line feed
 // Characters are only ever written as glyphs (cp437.h): no byte of the
@@ -42,7 +45,6 @@ namespace {
 constexpr int64_t kDrawInterval = 40'000'000;  // ns between drawings during long work
 constexpr int kEscapeWaitMs = 100;             // for the rest of a key's sequence
 constexpr size_t kStreamLimit = 64 * 1024;
-constexpr int kCtrlL = 12;
 
 // What the signal handlers need. A signal handler cannot reach the console,
 // so this is the one piece of state outside it; it is set by console_open
@@ -496,7 +498,7 @@ int terminal_read_key(Console& con) {
         throw end_of_input_exit(con);
       }
       con.keybuf.erase(0, static_cast<size_t>(d.consumed));
-      if (d.code == kCtrlL && con.mode == ConsoleMode::Terminal) {
+      if (d.code == kKeyCtrlL && con.mode == ConsoleMode::Terminal) {
         // Ctrl-L: the whole view again, as after a resize.
         con.term.full_redraw = true;
         terminal_draw(con);

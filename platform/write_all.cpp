@@ -27,4 +27,6 @@ bool write_all(int fd, const void* data, size_t size) {
   return true;
 }
 
+void write_message(int fd, std::string_view text) { write_all(fd, text.data(), text.size()); }
+
 }  // namespace platform

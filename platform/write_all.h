@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace platform {
 
@@ -12,5 +13,9 @@ namespace platform {
 // takes nothing counts as a full disk (ENOSPC). Async-signal-safe: it calls
 // only write and poll.
 bool write_all(int fd, const void* data, size_t size);
+
+// write_all for a message whose loss there is no one left to tell (one to
+// standard error): the failure is dropped.
+void write_message(int fd, std::string_view text);
 
 }  // namespace platform

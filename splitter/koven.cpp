@@ -44,12 +44,6 @@ void advance_dest(SplitterState& s) {
   if (UPDATE(s.DEST[7]) && UPDATE(s.DEST[6])) UPDATE(s.DEST[5]);
 }
 
-std::uint32_t largest_block(const SplitterState& s) { return s.buffer_size; }
-
-bool fits_in_memory(std::uint32_t sprite_length, std::uint32_t largest) {
-  return static_cast<std::uint64_t>(sprite_length) <= static_cast<std::uint64_t>(largest) + 15;
-}
-
 namespace {
 
 // True when name is an existing file that is the library itself (a link
@@ -119,10 +113,6 @@ std::uint32_t SPLITSPRITES(SplitterState& s, const char* name) {
       s.ERROR = sprite::read_sprite_data(f, header, buffer) ? ERR_TOOMANYSPRITES : ERR_FILEIO;
       break;
     }
-    if (!fits_in_memory(header.SPRITELENGTH, largest_block(s))) {
-      s.ERROR = ERR_NOTENOUGHMEMORY;
-      break;
-    }
     if (!sprite::read_sprite_data(f, header, buffer)) {
       s.ERROR = ERR_FILEIO;
       break;
@@ -166,7 +156,6 @@ int run_koven(int argc, const char* const* argv, int out_fd) {
   }
   s.ERROR = ERR_NONE;
   if (!sprite::allocate_sprite_buffer(s.BUFFER, s.out)) return platform::kHeapOverflow;
-  s.buffer_size = sprite::SPRITE_BUFFER_SIZE;
   std::uint32_t count = SPLITSPRITES(s, argv[1]);
   // A failure after the first sprite shows on standard output only in the
   // missing closing count; running out of file names always gets its error

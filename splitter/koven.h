@@ -27,7 +27,6 @@ struct SplitterState {
   bool names_used_up = false;     // KOVEN999.COD has been written
   std::uint8_t ERROR = ERR_NONE;
   std::unique_ptr<std::uint8_t[]> BUFFER;  // one whole sprite
-  std::uint32_t buffer_size = 0;
   sprite::LineOutput out;
 };
 
@@ -40,15 +39,6 @@ bool UPDATE(char& ch);
 // Advances DEST to the next file number; sets names_used_up when the
 // number would wrap from 999 back to 000 (DEST is then left at 999).
 void advance_dest(SplitterState& s);
-
-// The largest block that a sprite can still be read into. A sprite is read
-// into BUFFER, allocated at the start and as large as the longest sprite,
-// so the block still to be had for a sprite is BUFFER itself.
-std::uint32_t largest_block(const SplitterState& s);
-
-// The memory check: a sprite too large for the block at hand (with the
-// fixed slack of 15 bytes) cannot be split.
-bool fits_in_memory(std::uint32_t sprite_length, std::uint32_t largest);
 
 // Splits the library; returns the number of sprite files written
 // completely and sets ERROR when it stopped early.

@@ -19,10 +19,6 @@ std::string error_line(std::string_view message) {
   return line;
 }
 
-void write_all(int fd, const std::string& text) {
-  platform::write_all(fd, text.data(), text.size());  // a lost message has no one to tell
-}
-
 }  // namespace
 
 int report_allocation_failure() { return report_runtime_error(platform::kHeapOverflow, kAllocationPlace); }
@@ -36,7 +32,7 @@ bool allocate_sprite_buffer(std::unique_ptr<std::uint8_t[]>& buffer, LineOutput&
 }
 
 void echo_error_line(const LineOutput& out, std::string_view message) {
-  if (::isatty(out.fd) != 1) write_all(2, error_line(message) + "\r\n");
+  if (::isatty(out.fd) != 1) platform::write_message(2, error_line(message) + "\r\n");
 }
 
 void write_error_line(LineOutput& out, std::string_view message) {

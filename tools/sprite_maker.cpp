@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "sprite/sprite_header.h"
+
 namespace tools {
 
 namespace {
-
-constexpr std::uint32_t kHeader = 50;
 
 void put_word(Bytes& b, std::size_t at, std::uint16_t v) {
   b[at] = static_cast<std::uint8_t>(v & 0xFF);
@@ -38,7 +38,7 @@ constexpr std::int16_t kHeroBottom[] = {-1, -1, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3,
 
 std::uint64_t sprite_size(std::uint32_t width, std::uint32_t height) {
   std::uint64_t b = width, h = height;
-  return kHeader + 4 * h + 16 * b + 4 * b * h;
+  return sprite::KOPF + 4 * h + 16 * b + 4 * b * h;
 }
 
 SpriteShape largest_shape() {
@@ -46,7 +46,7 @@ SpriteShape largest_shape() {
   std::uint64_t best_size = 0;
   for (std::uint32_t b = 1; b < 4096; ++b) {
     // 4H(1+B) <= 65535 - 50 - 16B
-    std::int64_t room = 65535 - 50 - 16 * static_cast<std::int64_t>(b);
+    std::int64_t room = std::int64_t{sprite::SPRITE_BUFFER_SIZE} - sprite::KOPF - 16 * static_cast<std::int64_t>(b);
     if (room < 0) break;
     std::uint32_t h = static_cast<std::uint32_t>(room / (4 * (1 + static_cast<std::int64_t>(b))));
     std::uint64_t size = sprite_size(b, h);
@@ -62,29 +62,30 @@ SpriteShape largest_shape() {
 std::optional<Bytes> make_sprite(const SpriteShape& shape) {
   const std::uint32_t B = shape.width, H = shape.height;
   const std::uint64_t size = sprite_size(B, H);
-  if (size > 65535) return std::nullopt;
+  if (size > sprite::SPRITE_BUFFER_SIZE) return std::nullopt;
   Bytes s(size, 0);
-  const std::uint16_t left = kHeader;
+  const std::uint16_t left = sprite::KOPF;
   const std::uint16_t right = static_cast<std::uint16_t>(left + 2 * H);
   const std::uint16_t top = static_cast<std::uint16_t>(right + 2 * H);
   const std::uint16_t bottom = static_cast<std::uint16_t>(top + 8 * B);
   const std::uint16_t plane0 = static_cast<std::uint16_t>(bottom + 8 * B);
-  for (int p = 0; p < 4; ++p) put_word(s, 2 * p, static_cast<std::uint16_t>(plane0 + p * B * H));
-  put_word(s, 8, static_cast<std::uint16_t>(B));
-  put_word(s, 10, static_cast<std::uint16_t>(H));
-  s[12] = 1;
-  s[13] = 2;
-  s[14] = 4;
-  s[15] = 8;
-  put_word(s, 16, static_cast<std::uint16_t>(size));
-  s[38] = 'Q';
-  s[39] = 'Z';
-  s[40] = 1;
-  s[41] = shape.modus;
-  put_word(s, 42, left);
-  put_word(s, 44, right);
-  put_word(s, 46, top);
-  put_word(s, 48, bottom);
+  for (int p = 0; p < 4; ++p)
+    put_word(s, sprite::OFS_ZEIGER_AUF_PLANE + 2 * p, static_cast<std::uint16_t>(plane0 + p * B * H));
+  put_word(s, sprite::OFS_BREITE, static_cast<std::uint16_t>(B));
+  put_word(s, sprite::OFS_HOEHE, static_cast<std::uint16_t>(H));
+  s[sprite::OFS_TRANSLATE] = 1;
+  s[sprite::OFS_TRANSLATE + 1] = 2;
+  s[sprite::OFS_TRANSLATE + 2] = 4;
+  s[sprite::OFS_TRANSLATE + 3] = 8;
+  put_word(s, sprite::OFS_SPRITELENGTH, static_cast<std::uint16_t>(size));
+  s[sprite::OFS_KENNUNG] = 'Q';
+  s[sprite::OFS_KENNUNG + 1] = 'Z';
+  s[sprite::OFS_VERSION] = 1;
+  s[sprite::OFS_MODUS] = shape.modus;
+  put_word(s, sprite::OFS_ZEIGERL, left);
+  put_word(s, sprite::OFS_ZEIGERR, right);
+  put_word(s, sprite::OFS_ZEIGERO, top);
+  put_word(s, sprite::OFS_ZEIGERU, bottom);
 
   if (shape.hero && B == 5 && H == 4) {
     for (std::uint32_t i = 0; i < 4; ++i) {
@@ -150,7 +151,7 @@ std::optional<std::vector<SpriteShape>> parse_shapes(const std::vector<std::stri
       shape.width = static_cast<std::uint16_t>(w);
       shape.height = static_cast<std::uint16_t>(h);
     }
-    if (sprite_size(shape.width, shape.height) > 65535) return std::nullopt;
+    if (sprite_size(shape.width, shape.height) > sprite::SPRITE_BUFFER_SIZE) return std::nullopt;
     for (unsigned long i = 0; i < repeat; ++i) {
       shape.seed = seed++;
       shape.modus = shape.hero ? 0 : static_cast<std::uint8_t>(shape.seed % 4);

@@ -3,8 +3,6 @@
 // In dummy mode the same screens appear and nothing is read.
 #include "translate/dialogue.h"
 
-#include <algorithm>
-
 #include "translate/code_pages.h"
 #include "translate/console_text.h"
 #include "translate/fatal_error.h"

@@ -3,8 +3,6 @@
 // maxSize characters.
 #include "translate/phrase_table.h"
 
-#include <endian.h>
-
 #include <algorithm>
 #include <cstring>
 #include <new>

@@ -19,10 +19,10 @@ struct WordCharTable {
     is[static_cast<int>('_')] = true;
     switch (cp) {
       case platform::CodePage::Cp437:
-        for (int c : {129, 132, 142, 148, 153, 154, 225}) is[c] = true;
+        for (const platform::GermanLetter& g : platform::kGermanLetters) is[g.cp437] = true;
         break;
       case platform::CodePage::Cp1252:
-        for (int c : {252, 228, 196, 246, 214, 220, 223}) is[c] = true;
+        for (const platform::GermanLetter& g : platform::kGermanLetters) is[g.cp1252] = true;
         break;
       case platform::CodePage::Utf8:
         for (int c = 128; c < 256; ++c) is[c] = true;

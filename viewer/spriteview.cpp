@@ -9,19 +9,20 @@
 
 #include "platform/cp437.h"
 #include "platform/exit.h"
+#include "platform/terminal.h"
+#include "platform/write_all.h"
 #include "sprite/run_frame.h"
 #include "sprite/sprite_reader.h"
 #include "viewer/help.h"
 #include "viewer/png_file.h"
 #include "viewer/sprite_picture.h"
-#include "platform/write_all.h"
 
 namespace viewer {
 
 namespace {
 
-void write_all(int fd, const std::string& text) {
-  platform::write_all(fd, text.data(), text.size());  // a lost message has no one to tell
+std::string text_for(bool terminal, std::string_view name) {
+  return terminal ? platform::locale_text_for_terminal(name, platform::locale_charset()) : std::string(name);
 }
 
 // A run's messages on standard error, after what standard output holds.
@@ -30,18 +31,12 @@ struct Messages {
   int err_fd;
   bool to_terminal;
 
-  std::string shown(std::string_view name) const {
-    return to_terminal ? platform::locale_text_for_terminal(name, platform::locale_charset()) : std::string(name);
-  }
+  std::string shown(std::string_view name) const { return text_for(to_terminal, name); }
   void say(const std::string& text) {
     sprite::flush_output(out);
-    write_all(err_fd, "spriteview: " + text + "\n");
+    platform::write_message(err_fd, "spriteview: " + text + "\n");
   }
 };
-
-std::string text_for(bool terminal, std::string_view name) {
-  return terminal ? platform::locale_text_for_terminal(name, platform::locale_charset()) : std::string(name);
-}
 
 // Makes the PNG directory unless it is there; "" or what went wrong.
 std::string prepare_directory(const std::string& dir) {
@@ -63,8 +58,7 @@ std::string picture_name(std::string_view file) {
 
 TerminalLook detect_terminal(int out_fd) {
   TerminalLook look;
-  const char* term = std::getenv("TERM");
-  if (::isatty(out_fd) != 1 || term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return look;
+  if (!platform::terminal_usable(out_fd)) return look;
   const char* colorterm = std::getenv("COLORTERM");
   const bool truecolor =
       colorterm != nullptr && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0);
@@ -75,10 +69,7 @@ TerminalLook detect_terminal(int out_fd) {
   return look;
 }
 
-int view_sprites(const ViewOptions& options, const ViewSetup& setup, int out_fd, int err_fd) {
-  std::unique_ptr<ViewerState> state = sprite::allocate_run_state<ViewerState>(out_fd);
-  if (!state) return platform::kHeapOverflow;
-  ViewerState& s = *state;
+int view_sprites(ViewerState& s, const ViewOptions& options, const ViewSetup& setup, int err_fd) {
   if (!sprite::allocate_sprite_buffer(s.BUFFER, s.out)) return platform::kHeapOverflow;
   Messages messages{s.out, err_fd, setup.errors_to_terminal};
   const std::string name = picture_name(options.file);
@@ -156,15 +147,15 @@ int view_sprites(const ViewOptions& options, const ViewSetup& setup, int out_fd,
 }
 
 int run_spriteview(int argc, const char* const* argv, int out_fd, int err_fd) {
+  std::unique_ptr<ViewerState> state = sprite::allocate_run_state<ViewerState>(out_fd);
+  if (!state) return platform::kHeapOverflow;
   if (const platform::InfoRequest info = platform::info_request(argc, argv); info != platform::InfoRequest::None) {
-    std::unique_ptr<ViewerState> state = sprite::allocate_run_state<ViewerState>(out_fd);
-    if (!state) return platform::kHeapOverflow;
     sprite::write_text(state->out, info_text(info));
     return sprite::finish_run(state->out, EXIT_COMPLETE);
   }
   const bool errors_to_terminal = ::isatty(err_fd) == 1;
   auto refuse = [&](const std::string& why) {
-    write_all(err_fd, "spriteview: " + text_for(errors_to_terminal, why) + "\n" + USAGE_LINE + "\n");
+    platform::write_message(err_fd, "spriteview: " + text_for(errors_to_terminal, why) + "\n" + USAGE_LINE + "\n");
     return EXIT_COMMAND_LINE;
   };
   const ParsedOptions parsed = parse_options(argc, argv);
@@ -179,7 +170,7 @@ int run_spriteview(int argc, const char* const* argv, int out_fd, int err_fd) {
   setup.look = detect_terminal(out_fd);
   setup.names_for_terminal = ::isatty(out_fd) == 1;
   setup.errors_to_terminal = errors_to_terminal;
-  return view_sprites(parsed.options, setup, out_fd, err_fd);
+  return view_sprites(*state, parsed.options, setup, err_fd);
 }
 
 }  // namespace viewer

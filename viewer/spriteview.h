@@ -44,8 +44,10 @@ std::string picture_name(std::string_view file);
 // its depth (COLORTERM truecolor or 24bit) and width, or none.
 TerminalLook detect_terminal(int out_fd);
 
-// Walks the file and shows or writes every sprite; returns the exit code.
-int view_sprites(const ViewOptions& options, const ViewSetup& setup, int out_fd, int err_fd);
+// Walks the file and shows or writes every sprite through the run's state
+// (sprite::allocate_run_state, its output on standard output's place);
+// returns the exit code.
+int view_sprites(ViewerState& s, const ViewOptions& options, const ViewSetup& setup, int err_fd);
 
 // The whole program on its command line.
 int run_spriteview(int argc, const char* const* argv, int out_fd, int err_fd);

@@ -1,8 +1,9 @@
 // The three code pages: detection from a file's bytes, characters to and
-// from Unicode, conversions with their stand-ins.
+// from Unicode, conversions with their stand-ins, the German letters.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -111,6 +112,26 @@ TEST(CodePage, LettersOfUtf8Words) {
   for (char32_t other : {U'a', U'–', U'—', U'„', U'“', U'…', U'€', U'«', U'»', U'×', U'©', U'§', U'\u00A0', U'·'}) {
     EXPECT_FALSE(platform::is_non_ascii_letter(other)) << static_cast<uint32_t>(other);
   }
+}
+
+// The German letters' table: the seven letters, each byte the one that
+// its code page decodes to the letter and encodes the letter to.
+TEST(CodePage, GermanLettersInBothSingleByteCodePages) {
+  std::u32string letters;
+  for (const platform::GermanLetter& g : platform::kGermanLetters) {
+    letters += g.ch;
+    for (auto [cp, byte] : {std::pair{CodePage::Cp437, g.cp437}, std::pair{CodePage::Cp1252, g.cp1252}}) {
+      const std::string text(1, static_cast<char>(byte));
+      size_t pos = 0;
+      char32_t ch = 0;
+      EXPECT_TRUE(platform::decode_char(cp, text, pos, ch)) << static_cast<int>(byte);
+      EXPECT_EQ(ch, g.ch) << platform::code_page_name(cp) << " " << static_cast<int>(byte);
+      std::string encoded;
+      EXPECT_TRUE(platform::encode_char(cp, g.ch, encoded));
+      EXPECT_EQ(encoded, text) << platform::code_page_name(cp);
+    }
+  }
+  EXPECT_EQ(letters, U"äöüÄÖÜß");
 }
 
 }  // namespace

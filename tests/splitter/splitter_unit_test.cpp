@@ -1,4 +1,4 @@
-// The splitter's file numbers, memory check and error texts.
+// The splitter's file numbers and error texts.
 #include <gtest/gtest.h>
 
 #include "splitter/koven.h"
@@ -31,17 +31,6 @@ TEST(AdvanceDest, CountsInDecimalAndStopsAt999) {
   splitter::advance_dest(*s);  // after the 1000th file: no name left
   EXPECT_TRUE(s->names_used_up);
   EXPECT_EQ("KOVEN999.COD", s->DEST);
-}
-
-TEST(MemoryCheck, ASpriteMayExceedTheLargestBlockBy15Bytes) {
-  EXPECT_TRUE(splitter::fits_in_memory(65535, 65535));
-  EXPECT_TRUE(splitter::fits_in_memory(99, 84));
-  EXPECT_FALSE(splitter::fits_in_memory(100, 84));
-  EXPECT_FALSE(splitter::fits_in_memory(50, 0));
-  EXPECT_TRUE(splitter::fits_in_memory(65535, 0xFFFFFFFFu));  // no 32-bit overflow
-  auto s = std::make_unique<splitter::SplitterState>();
-  s->buffer_size = 65535;
-  EXPECT_EQ(65535u, splitter::largest_block(*s));
 }
 
 TEST(ErrorMessages, TextForEveryCode) {

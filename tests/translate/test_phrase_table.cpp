@@ -307,7 +307,7 @@ TEST_F(DictFixture, AFullPoolStopsTheRunWithItsMessage) {
   ASSERT_EQ(t.table.pool1.count, maxSize);
   Piece piece;
   SetText(piece.text, "Neu");
-  EXPECT_EQ(ExitCodeOf([&] { AskForEntry(t, piece, piece.text); }), 1);
+  EXPECT_EQ(ExitCodeOf([&] { (void)AskForEntry(t, piece, piece.text); }), 1);
   EXPECT_EQ(Row(1), kPoolFullMessage);
 }
 

@@ -226,10 +226,24 @@ TEST_F(ScannerTest, LongTextIsCopiedAsByteByByte) {
 }
 
 // The rules of the scanner written out plainly, one byte at a time, on a
-// whole string: what the destination gets and the comments returned (those
-// that are not empty).
-void ScanByTheRules(const std::string& s, std::string& dest, std::vector<std::string>& comments) {
-  const auto emit = [&dest](char c) { dest += c == '\0' ? '\r' : c == '\1' ? '\n' : c; };
+// whole string: what the destination gets, the comments returned (those
+// that are not empty) and the destination's column at each one's opener,
+// counted in characters of the code page (utf8: UTF-8).
+void ScanByTheRules(const std::string& s, bool utf8, std::string& dest, std::vector<std::string>& comments,
+                    std::vector<int>& columns) {
+  int column = 1;
+  const auto emit = [&dest, &column, utf8](char c) {
+    const char written = c == '\0' ? '\r' : c == '\1' ? '\n' : c;
+    dest += written;
+    const auto b = static_cast<uint8_t>(written);
+    if (b == '\r' || b == '\n') column = 1;
+    else if (b == '\t') column = column + 8 - column % 8;
+    else if (!(utf8 && b >= 0x80 && b < 0xC0)) ++column;
+  };
+  const auto comment = [&comments, &columns](const std::string& text, int at) {
+    comments.push_back(text);
+    columns.push_back(at);
+  };
   const auto code = [](char c) { return c == '\r' ? '\0' : c == '\n' ? '\1' : c; };
   size_t pos = 0;
   while (pos < s.size()) {
@@ -250,7 +264,7 @@ void ScanByTheRules(const std::string& s, std::string& dest, std::vector<std::st
       while (pos < s.size() && s[pos] != '\n' && !(s[pos] == '\r' && pos + 1 < s.size() && s[pos + 1] == '\n')) {
         text += s[pos++];
       }
-      if (!text.empty()) comments.push_back("//" + text);
+      if (!text.empty()) comment("//" + text, column);
       continue;
     }
     const bool paren = c == '(' && pos < s.size() && s[pos] == '*';
@@ -272,44 +286,53 @@ void ScanByTheRules(const std::string& s, std::string& dest, std::vector<std::st
     } else if (!text.empty() && text[0] == '$') {
       for (char d : "{" + text + "}") emit(d);
     } else if (!text.empty()) {
-      comments.push_back(text);
+      comment(text, column);
     }
   }
 }
 
 // Sources of every kind of byte, long enough to cross the buffers' edges
-// many times, scanned by the program and by the plain rules.
+// many times, scanned by the program and by the plain rules in each code
+// page: UTF-8 counts the columns of its characters, not their bytes.
 TEST_F(ScannerTest, LongSourcesScanAsByThePlainRules) {
   const std::string pieces[] = {"'",  "{",  "}", "}", "(*", "*)", "*)", "(", ")", "*", "$", "{$R+}", "\r\n", "\n",
                                 "\t", " ",  std::string(1, '\0'), "\1", "ab", "\x84", "x := 1;", "/", "//", "///",
-                                "\r"};
+                                "\r", "\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE4"};
   uint32_t seed = 4711;
   auto next = [&seed] {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) & 0x7fff;
   };
-  for (int round = 0; round < 6; ++round) {
-    SCOPED_TRACE(round);
-    std::string source;
-    while (source.size() < 1000000) {
-      const unsigned r = next() % 100;
-      if (r < 15) source.append(1 + next() % 60, 'a');  // long plain runs
-      else source += pieces[next() % std::size(pieces)];
+  for (const platform::CodePage cp : {platform::CodePage::Cp437, platform::CodePage::Cp1252, platform::CodePage::Utf8}) {
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(std::string(platform::code_page_name(cp)) + " round " + std::to_string(round));
+      std::string source;
+      while (source.size() < 1000000) {
+        const unsigned r = next() % 100;
+        if (r < 15) source.append(1 + next() % 60, 'a');  // long plain runs
+        else source += pieces[next() % std::size(pieces)];
+      }
+      std::string want_dest;
+      std::vector<std::string> want_comments;
+      std::vector<int> want_columns;
+      ScanByTheRules(source, cp == platform::CodePage::Utf8, want_dest, want_comments, want_columns);
+      platform::close(t.dest.file);
+      OpenWith(source);
+      t.dest.codePage = cp;
+      std::vector<std::string> comments;
+      std::vector<int> columns;
+      Scan(t, comments, columns);
+      const std::string dest = Dest();
+      const auto diff = std::mismatch(dest.begin(), dest.end(), want_dest.begin(), want_dest.end());
+      EXPECT_TRUE(dest == want_dest) << "destination differs at byte " << (diff.first - dest.begin()) << ": \""
+                                     << dest.substr(diff.first - dest.begin(), 40) << "\" instead of \""
+                                     << want_dest.substr(diff.second - want_dest.begin(), 40) << "\"";
+      EXPECT_TRUE(comments == want_comments) << "comments differ";
+      ASSERT_EQ(columns.size(), want_columns.size());
+      const auto col = std::mismatch(columns.begin(), columns.end(), want_columns.begin());
+      EXPECT_TRUE(col.first == columns.end()) << "column of comment " << (col.first - columns.begin()) << ": "
+                                              << *col.first << " instead of " << *col.second;
     }
-    std::string want_dest;
-    std::vector<std::string> want_comments;
-    ScanByTheRules(source, want_dest, want_comments);
-    platform::close(t.dest.file);
-    OpenWith(source);
-    std::vector<std::string> comments;
-    std::vector<int> columns;
-    Scan(t, comments, columns);
-    const std::string dest = Dest();
-    const auto diff = std::mismatch(dest.begin(), dest.end(), want_dest.begin(), want_dest.end());
-    EXPECT_TRUE(dest == want_dest) << "destination differs at byte " << (diff.first - dest.begin()) << ": \""
-                                   << dest.substr(diff.first - dest.begin(), 40) << "\" instead of \""
-                                   << want_dest.substr(diff.second - want_dest.begin(), 40) << "\"";
-    EXPECT_TRUE(comments == want_comments) << "comments differ";
   }
 }
 
