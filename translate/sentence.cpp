@@ -75,7 +75,20 @@ Translation TranslateSentence(Translator& t, const Piece& piece, bool ask) {
           bestRef = run->ref;
         }
       }
-      if (best == 0) {
+      int taken = 0;  // characters of current translated in this pass
+      if (best > 0) {
+        AppendSide2(t, translation, bestRef);
+        taken = wordEnds[best];
+      } else if (!HoldsLetter(current, 1, wordEnds[1], t.sourceCodePage)) {
+        // A word without letters (a row of stars, a box line, a number)
+        // that no entry covers stands for itself, as a built-in entry
+        // would: nothing is asked or added.
+        taken = wordEnds[1];
+        const uint16_t whole = current.length;
+        current.length = static_cast<uint16_t>(taken);
+        AppendText(t, translation, current);
+        current.length = whole;
+      } else {
         const bool added = ask && AskForEntry(t, piece, current) == EntryResult::Added;
         if (!added) {
           result.text = piece.text;
@@ -86,8 +99,7 @@ Translation TranslateSentence(Translator& t, const Piece& piece, bool ask) {
         translation.length = 0;
         continue;  // the whole piece again, from the whole-text lookup
       }
-      AppendSide2(t, translation, bestRef);
-      const int start = wordEnds[best] + 1;
+      const int start = taken + 1;
       const int end = current.length;
       if (start > end) return result;
       const int rest = end - start + 1;

@@ -74,3 +74,19 @@ bool SplitWords(const LongString& text, WordEnds& wordEnds, platform::CodePage c
     return classes.of[text.ch[i]];
   });
 }
+
+bool HoldsLetter(const LongString& text, int first, int last, platform::CodePage cp) {
+  const std::string_view view = text.view();
+  size_t pos = static_cast<size_t>(first - 1);
+  while (pos < static_cast<size_t>(last)) {
+    const auto b = static_cast<uint8_t>(view[pos]);
+    if (b < 0x80) {
+      if ((b | 0x20) >= 'a' && (b | 0x20) <= 'z') return true;
+      ++pos;
+      continue;
+    }
+    char32_t ch = 0;
+    if (platform::decode_char(cp, view, pos, ch) && platform::is_non_ascii_letter(ch)) return true;
+  }
+  return false;
+}

@@ -24,6 +24,10 @@ using WordEnds = std::vector<uint16_t>;
 [[nodiscard]] bool SplitWords(const LongString& text, WordEnds& wordEnds,
                               platform::CodePage cp = platform::CodePage::Cp437, int upTo = INT32_MAX);
 
+// Whether characters first..last of text, in code page cp, hold a letter
+// (of any alphabet; digits and "_" are no letters).
+bool HoldsLetter(const LongString& text, int first, int last, platform::CodePage cp);
+
 // The separators that end words besides the word classes: the blank and the
 // codes 0, 1, 9, 10 and 13.
 bool IsSeparatorChar(uint8_t c);

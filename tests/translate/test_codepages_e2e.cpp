@@ -218,16 +218,16 @@ TEST(CodePagesPty, TypedCharactersBeyondCodePage437) {
 // euro sign) show as themselves, on a terminal and in the transcript.
 TEST(CodePagesPty, CharactersBeyondCodePage437) {
   ScratchDir dir;
-  WriteFile(dir / "src.pas", "{ \x84Zitat\x93 kostet 5 \x80 }\r\n");  // Windows-1252
+  WriteFile(dir / "src.pas", "{ Ein \x84Zitat\x93 kostet 5 \x80 }\r\n");  // Windows-1252
   WriteFile(dir / "w.dic", "");
   testsupport::PtySession s;
   ASSERT_TRUE(testsupport::pty_start(s, {.program = BIN_DIR "/translate",
                                          .args = {"--encoding=cp1252", "src", "dst", "w"},
                                          .cwd = dir.path.string()}));
   ASSERT_TRUE(testsupport::pty_wait_for_text(s, "(~ =")) << testsupport::pty_screen_text(s);
-  EXPECT_EQ(testsupport::pty_row(s, 4), " \xE2\x80\x9EZitat\xE2\x80\x9C kostet 5 \xE2\x82\xAC");
-  EXPECT_EQ(testsupport::pty_row(s, 10), "\xE2\x80\x9EZitat\xE2\x80\x9C kostet 5 \xE2\x82\xAC");
-  EXPECT_EQ(testsupport::pty_row(s, 9), "122222345555556789");  // one digit per character
+  EXPECT_EQ(testsupport::pty_row(s, 4), " Ein \xE2\x80\x9EZitat\xE2\x80\x9C kostet 5 \xE2\x82\xAC");
+  EXPECT_EQ(testsupport::pty_row(s, 10), "Ein \xE2\x80\x9EZitat\xE2\x80\x9C kostet 5 \xE2\x82\xAC");
+  EXPECT_EQ(testsupport::pty_row(s, 9), "1112344444567777778901");  // one digit per character
   testsupport::pty_signal(s, SIGTERM);
   ASSERT_TRUE(testsupport::pty_wait_exit(s));
 
@@ -235,8 +235,8 @@ TEST(CodePagesPty, CharactersBeyondCodePage437) {
   // written back as it was.
   const RunResult r = RunTranslate(dir, "--encoding=cp1252 src dst w 0", "n\n");
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_NE(r.out.find("OLD | ALT:  \xE2\x80\x9EZitat\xE2\x80\x9C kostet 5 \xE2\x82\xAC"), std::string::npos) << r.out;
-  EXPECT_EQ(ReadFile(dir / "dst.pas"), "{ \x84Zitat\x93 kostet 5 \x80 }\r\n");
+  EXPECT_NE(r.out.find("OLD | ALT:  Ein \xE2\x80\x9EZitat\xE2\x80\x9C kostet 5 \xE2\x82\xAC"), std::string::npos) << r.out;
+  EXPECT_EQ(ReadFile(dir / "dst.pas"), "{ Ein \x84Zitat\x93 kostet 5 \x80 }\r\n");
 }
 
 }  // namespace

@@ -119,9 +119,10 @@ TEST_F(DriverBatch, TodaysLimitsGoThrough) {
   }
   WriteFile(dir / "big.dic", dictionary + "DGuten\r\nEGood\r\n");
   WriteFile(dir / "src.pas", "{" + header + "}\r\n{" + banner + "}\r\n{ Guten Tag }\r\n");
-  // The header and the banner are their own translations (first and second
-  // question each: Enter), "Tag" gets the long answer; then save.
-  const RunResult r = RunTranslate(dir, "src dst big", "\n\ny\n\n\ny\n~\n" + answer + "\ny\ny\n");
+  // The header is its own translation (first and second question: Enter);
+  // the banner, without letters, is no question; "Tag" gets the long
+  // answer; then save.
+  const RunResult r = RunTranslate(dir, "src dst big", "\n\ny\n~\n" + answer + "\ny\ny\n");
   ASSERT_EQ(r.code, 0) << r.err << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
   const std::string dest = ReadFile(dir / "dst.pas");
   EXPECT_NE(dest.find("{" + banner + "}"), std::string::npos);

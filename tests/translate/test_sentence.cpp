@@ -186,13 +186,63 @@ TEST_F(SentenceTest, AKnownRunCountsEvenWhenItsFirstWordIsUnknown) {
   EXPECT_EQ(Translate(t, "Wert = 5"), "value is 5");
 }
 
-TEST_F(SentenceTest, LineBreakCodesAndTabsNeedEntriesOfTheirOwn) {
-  // Tabs are no built-ins: the dialogue comes (here in dummy mode).
+// A word without letters that no entry covers stands for itself: no
+// question (the input holds no answer), nothing added. A word with a
+// letter of any code page is asked about.
+TEST_F(SentenceTest, WordsWithoutLettersStandForThemselves) {
+  struct Case {
+    std::string piece, translation;
+  } cases[] = {
+      {std::string(76, '*'), std::string(76, '*')},
+      {"23.09.2005", "23.09.2005"},
+      {"*** Achtung ***", "*** Attention ***"},
+      {"a\tb", "x\ty"},  // a tab is no built-in, and holds no letter
+      {"====  1998-2005  ====", "====  1998-2005  ===="},
+      {std::string(40, ' ') + "Achtung", std::string(40, ' ') + "Attention"},
+      {"+++", "plus"},  // an entry covers it: the entry wins
+  };
+  Start();
+  Add("Achtung", "Attention");
+  Add("a", "x");
+  Add("b", "y");
+  Add("+++", "plus");
+  const size_t entries = t.table.entries.size();
+  for (const Case& c : cases) EXPECT_EQ(Translate(t, c.piece), c.translation) << c.piece;
+  EXPECT_EQ(t.table.entries.size(), entries);
+  EXPECT_FALSE(t.dictionaryChanged);
+  EXPECT_TRUE(InputUsedUp());
+}
+
+TEST(HoldsLetter, LettersOfEveryCodePage) {
+  struct Case {
+    std::string text;
+    platform::CodePage cp;
+    bool letter;
+  } cases[] = {
+      {"1234_5", platform::CodePage::Cp437, false},
+      {"--==**", platform::CodePage::Cp437, false},
+      {"\xc4\xcd\xb3", platform::CodePage::Cp437, false},  // box lines
+      {"\x82", platform::CodePage::Cp437, true},              // e acute
+      {"\x84", platform::CodePage::Cp437, true},
+      {"\xe4", platform::CodePage::Cp1252, true},
+      {"\xa7\xb0", platform::CodePage::Cp1252, false},       // section and degree signs
+      {"\xc3\xa4", platform::CodePage::Utf8, true},
+      {"\xe2\x80\x9e\xe2\x82\xac", platform::CodePage::Utf8, false},  // a quote and the euro sign
+      {"x", platform::CodePage::Utf8, true},
+  };
+  for (const Case& c : cases) {
+    const LongString text = MakeLongString(c.text);
+    EXPECT_EQ(HoldsLetter(text, 1, text.length, c.cp), c.letter) << c.text;
+  }
+}
+
+// In dummy mode a piece that needs an entry is added as its own translation.
+TEST_F(SentenceTest, DummyModeAddsThePieceAsItsOwnTranslation) {
   Start();
   t.dummyMode = true;
   Add("a", "b");
-  EXPECT_EQ(Translate(t, "a\tb"), "a\tb");
-  EXPECT_EQ(Lookup("a\tb"), "a\tb");
+  EXPECT_EQ(Translate(t, "a neu"), "a neu");
+  EXPECT_EQ(Lookup("a neu"), "a neu");
   EXPECT_TRUE(t.dictionaryChanged);
 }
 
