@@ -13,8 +13,7 @@ std::string runtime_error_line(int code, std::string_view place) {
 }
 
 int report_runtime_error(int code, std::string_view place) {
-  const std::string line = runtime_error_line(code, place);
-  platform::write_all(2, line.data(), line.size());  // nothing more to do if it fails
+  platform::write_message(2, runtime_error_line(code, place));
   return code;
 }
 
