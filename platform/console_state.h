@@ -81,6 +81,7 @@ struct Console {
   size_t max_line_length = kMaxLineLength;  // characters a line read keeps
   bool lines_utf8 = false;          // a line read gives UTF-8 instead of code page 437
   std::vector<std::u32string> history;  // this run's typed lines, for Up and Down
+  std::vector<std::u32string> offered;  // the next line read's suggestions, best first (con_offer_lines)
 };
 
 // What a read throws at the end of input: kEndOfInputExit and the program's

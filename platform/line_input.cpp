@@ -137,6 +137,7 @@ void read_batch_line(Console& con, LineRead& read) {
     line.resize(pos);
   }
   con_writeln(con);
+  con.offered.clear();
   read.escaped = false;
   read.cursor = count;
   read.text = std::move(line);
@@ -156,8 +157,11 @@ void read_line_from_keys(Console& con, LineRead& read) {
   const bool echo = plain && con.transcript_fd >= 0 && ::isatty(con.transcript_fd) == 1;
   std::u32string echoed;
 
+  // Up reaches the offered lines first, then the earlier answers.
+  std::vector<std::u32string> recall = con.history;
+  recall.insert(recall.end(), con.offered.rbegin(), con.offered.rend());
   LineEdit e;
-  line_edit_start(e, to_chars(con, read.text), con.max_line_length, &con.history);
+  line_edit_start(e, to_chars(con, read.text), con.max_line_length, &recall);
   if (!plain) e.cursor = std::min(read.cursor, e.text.size());
   LineView view = line_view_start(con, e.text);
   line_view_update(con, view, e.text, e.cursor);
@@ -190,11 +194,21 @@ void read_line_from_keys(Console& con, LineRead& read) {
   read.cursor = e.cursor;
   read.escaped = step == EditStep::Escape;
   if (read.escaped) return;
+  con.offered.clear();
   if (!e.text.empty() && (con.history.empty() || con.history.back() != e.text)) con.history.push_back(e.text);
   con_writeln(con);
 }
 
 }  // namespace
+
+void con_offer_lines(Console& con, const std::vector<std::string>& lines) {
+  con.offered.clear();
+  for (const std::string& line : lines) {
+    std::u32string chars = to_chars(con, line);
+    if (chars.size() > con.max_line_length) chars.resize(con.max_line_length);
+    con.offered.push_back(std::move(chars));
+  }
+}
 
 std::string con_read_line(Console& con) {
   LineRead read;

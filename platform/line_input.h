@@ -15,6 +15,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/line_editor.h"
 
@@ -23,6 +24,11 @@ namespace platform {
 struct Console;
 
 std::string con_read_line(Console& con);
+// Lines that the next line read offers on Up before this run's earlier
+// answers, best first (Down goes back); in the encoding of a line read
+// (UTF-8 with ConsoleOptions::lines_utf8, else code page 437). They are
+// dropped once a line has been read (Enter, or a line of batch input).
+void con_offer_lines(Console& con, const std::vector<std::string>& lines);
 // con_read_line that also ends at Escape (on a terminal): read.text and
 // read.cursor start the editing and give back the text as it stands; with
 // read.escaped the screen's cursor stands right after the text, and a

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <tuple>
 
 #include "platform/bytefile.h"
 #include "platform/exit.h"
@@ -83,37 +82,69 @@ bool FileExists(const std::string& name) { return platform::name_exists(name); }
 
 namespace {
 
-// Takes the code page options off the front of args.
+// Whether a is option (then value stays empty, and a following argument
+// may give the value) or option=value.
+bool MatchOption(const std::string& a, std::string_view option, std::string& value, bool& inline_value) {
+  if (a == option) {
+    value.clear();
+    inline_value = false;
+    return true;
+  }
+  if (a.size() > option.size() && a.compare(0, option.size(), option) == 0 && a[option.size()] == '=') {
+    value = a.substr(option.size() + 1);
+    inline_value = true;
+    return true;
+  }
+  return false;
+}
+
+void RefuseCodePage(Translator& t, const std::string& name) {
+  const std::string shown = NameForConsole(t.con, name);
+  platform::con_writeln(t.con, "*** Error: Unknown code page \"" + shown + "\": use cp437, cp1252 or utf-8");
+  platform::con_writeln(t.con, "*** Fehler: Unbekannte Codeseite \"" + shown + "\": cp437, cp1252 oder utf-8 angeben");
+  ShowUsage(t);
+}
+
+// Takes the options off the front of args: the code pages, the glossaries
+// and --no-suggestions.
 std::vector<std::string> TakeOptions(Translator& t, const std::vector<std::string>& args) {
   size_t k = 0;
-  while (k < args.size()) {
+  for (; k < args.size(); ++k) {
     const std::string& a = args[k];
-    bool* given = nullptr;
-    platform::CodePage* cp = nullptr;
-    std::string_view rest;
-    for (const auto& [option, flag, target] :
-         {std::tuple{std::string_view("--encoding"), &t.sourceCodePageGiven, &t.sourceCodePage},
-          std::tuple{std::string_view("--dictionary-encoding"), &t.dictCodePageGiven, &t.dictCodePage}}) {
-      if (a == option || (a.size() > option.size() && a.compare(0, option.size(), option) == 0 && a[option.size()] == '=')) {
-        given = flag;
-        cp = target;
-        rest = std::string_view(a).substr(std::min(a.size(), option.size() + 1));
-      }
+    if (a == "--no-suggestions") {
+      t.suggestions = false;
+      continue;
     }
-    if (given == nullptr) break;
-    std::string name(rest);
-    if (a.find('=') == std::string::npos) {
+    std::string value;
+    bool inlineValue = false;
+    enum class Kind { Source, Dictionary, Glossary } kind;
+    if (MatchOption(a, "--encoding", value, inlineValue)) {
+      kind = Kind::Source;
+    } else if (MatchOption(a, "--dictionary-encoding", value, inlineValue)) {
+      kind = Kind::Dictionary;
+    } else if (MatchOption(a, "--glossary", value, inlineValue)) {
+      kind = Kind::Glossary;
+    } else {
+      break;
+    }
+    if (!inlineValue) {
       if (k + 1 >= args.size()) ShowUsage(t);
-      name = args[++k];
+      value = args[++k];
     }
-    if (!platform::parse_code_page(name, *cp)) {
-      const std::string shown = NameForConsole(t.con, name);
-      platform::con_writeln(t.con, "*** Error: Unknown code page \"" + shown + "\": use cp437, cp1252 or utf-8");
-      platform::con_writeln(t.con, "*** Fehler: Unbekannte Codeseite \"" + shown + "\": cp437, cp1252 oder utf-8 angeben");
-      ShowUsage(t);
+    switch (kind) {
+      case Kind::Source:
+        if (!platform::parse_code_page(value, t.sourceCodePage)) RefuseCodePage(t, value);
+        t.sourceCodePageGiven = true;
+        break;
+      case Kind::Dictionary:
+        if (!platform::parse_code_page(value, t.dictCodePage)) RefuseCodePage(t, value);
+        t.dictCodePageGiven = true;
+        break;
+      case Kind::Glossary:
+        if (value.empty()) ShowUsage(t);
+        t.glossaryFiles.push_back(value);
+        break;
     }
-    *given = true;
-    ++k;
   }
   return {args.begin() + static_cast<std::ptrdiff_t>(k), args.end()};
 }

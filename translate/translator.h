@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/bytefile.h"
 #include "platform/codepage.h"
@@ -26,6 +27,10 @@ struct Translator {
   // Code pages given with --encoding and --dictionary-encoding.
   bool sourceCodePageGiven = false;
   bool dictCodePageGiven = false;
+  // Suggestions at the questions (--no-suggestions), and the glossaries
+  // named with --glossary=FILE, which stand instead of the default ones.
+  bool suggestions = true;
+  std::vector<std::string> glossaryFiles;
 
   // The code pages of the run: every text is held, looked up and written in
   // the source's; the dictionary is read and saved in its own.

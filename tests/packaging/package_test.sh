@@ -2,7 +2,8 @@
 # Unpacks the Debian package (dpkg-deb -x) into a scratch directory and runs
 # every program from there: its --version and a small job each. Checks that
 # the package holds the manual pages, the completions, the nasm prelude and
-# the documents, and that its copyright file gives the MIT licence.
+# the documents, that it suggests the glossaries, and that its copyright file
+# gives the MIT licence.
 #
 #   tests/packaging/package_test.sh build-deb/mobrix-tools_1.0_amd64.deb
 set -euo pipefail
@@ -19,6 +20,11 @@ dpkg-deb -x "$deb" "$scratch/root"
 usr=$scratch/root/usr
 version=$(dpkg-deb -f "$deb" Version)
 doc=$usr/share/doc/$(dpkg-deb -f "$deb" Package)
+# translate's suggestions use the German-English glossaries when they are there.
+suggests=$(dpkg-deb -f "$deb" Suggests)
+for glossary in dict-de-en dict-freedict-deu-eng; do
+  grep -qw "$glossary" <<<"$suggests" || fail "the package does not suggest $glossary: $suggests"
+done
 
 # Every program the package holds: its version, manual page and completion.
 programs=0
