@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   viewer::ViewOptions options;
   options.file = name;
   viewer::ViewSetup setup;
-  setup.palette = viewer::standard_vga_palette();
+  setup.palette = sprite::standard_vga_palette();
   setup.look.depth = viewer::ColourDepth::truecolor;
   for (int run = 0; run < 3; ++run) {
     if (run == 1) {

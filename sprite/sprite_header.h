@@ -46,6 +46,12 @@ inline std::uint16_t word_at(const std::uint8_t* p) {
   return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
 
+// Stores a word as the sprite holds it: low byte first.
+inline void set_word_at(std::uint8_t* p, std::uint16_t v) {
+  p[0] = static_cast<std::uint8_t>(v & 0xFF);
+  p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
 // Decodes the KOPF bytes at p field by field.
 SpriteHeader decode_header(const std::uint8_t* p);
 

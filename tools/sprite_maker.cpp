@@ -59,57 +59,70 @@ SpriteShape largest_shape() {
   return best;
 }
 
-std::optional<Bytes> make_sprite(const SpriteShape& shape) {
-  const std::uint32_t B = shape.width, H = shape.height;
-  const std::uint64_t size = sprite_size(B, H);
-  if (size > sprite::SPRITE_BUFFER_SIZE) return std::nullopt;
-  Bytes s(size, 0);
-  const std::uint16_t left = sprite::KOPF;
-  const std::uint16_t right = static_cast<std::uint16_t>(left + 2 * H);
-  const std::uint16_t top = static_cast<std::uint16_t>(right + 2 * H);
-  const std::uint16_t bottom = static_cast<std::uint16_t>(top + 8 * B);
-  const std::uint16_t plane0 = static_cast<std::uint16_t>(bottom + 8 * B);
+SpriteLayout layout_of(std::uint32_t width, std::uint32_t height) {
+  SpriteLayout l;
+  l.left = sprite::KOPF;
+  l.right = l.left + 2 * height;
+  l.top = l.right + 2 * height;
+  l.bottom = l.top + 8 * width;
+  l.planes[0] = l.bottom + 8 * width;
+  for (int p = 1; p < 4; ++p) l.planes[p] = l.planes[p - 1] + width * height;
+  l.size = l.planes[3] + width * height;
+  return l;
+}
+
+Bytes sprite_frame(std::uint16_t width, std::uint16_t height, std::uint8_t modus) {
+  const SpriteLayout l = layout_of(width, height);
+  Bytes s(l.size, 0);
   for (int p = 0; p < 4; ++p)
-    put_word(s, sprite::OFS_ZEIGER_AUF_PLANE + 2 * p, static_cast<std::uint16_t>(plane0 + p * B * H));
-  put_word(s, sprite::OFS_BREITE, static_cast<std::uint16_t>(B));
-  put_word(s, sprite::OFS_HOEHE, static_cast<std::uint16_t>(H));
+    put_word(s, sprite::OFS_ZEIGER_AUF_PLANE + 2 * p, static_cast<std::uint16_t>(l.planes[p]));
+  put_word(s, sprite::OFS_BREITE, width);
+  put_word(s, sprite::OFS_HOEHE, height);
   s[sprite::OFS_TRANSLATE] = 1;
   s[sprite::OFS_TRANSLATE + 1] = 2;
   s[sprite::OFS_TRANSLATE + 2] = 4;
   s[sprite::OFS_TRANSLATE + 3] = 8;
-  put_word(s, sprite::OFS_SPRITELENGTH, static_cast<std::uint16_t>(size));
+  put_word(s, sprite::OFS_SPRITELENGTH, static_cast<std::uint16_t>(l.size));
   s[sprite::OFS_KENNUNG] = 'Q';
   s[sprite::OFS_KENNUNG + 1] = 'Z';
   s[sprite::OFS_VERSION] = 1;
-  s[sprite::OFS_MODUS] = shape.modus;
-  put_word(s, sprite::OFS_ZEIGERL, left);
-  put_word(s, sprite::OFS_ZEIGERR, right);
-  put_word(s, sprite::OFS_ZEIGERO, top);
-  put_word(s, sprite::OFS_ZEIGERU, bottom);
+  s[sprite::OFS_MODUS] = modus;
+  put_word(s, sprite::OFS_ZEIGERL, static_cast<std::uint16_t>(l.left));
+  put_word(s, sprite::OFS_ZEIGERR, static_cast<std::uint16_t>(l.right));
+  put_word(s, sprite::OFS_ZEIGERO, static_cast<std::uint16_t>(l.top));
+  put_word(s, sprite::OFS_ZEIGERU, static_cast<std::uint16_t>(l.bottom));
+  return s;
+}
+
+std::optional<Bytes> make_sprite(const SpriteShape& shape) {
+  const std::uint32_t B = shape.width, H = shape.height;
+  if (sprite_size(B, H) > sprite::SPRITE_BUFFER_SIZE) return std::nullopt;
+  Bytes s = sprite_frame(shape.width, shape.height, shape.modus);
+  const SpriteLayout l = layout_of(B, H);
 
   if (shape.hero && B == 5 && H == 4) {
     for (std::uint32_t i = 0; i < 4; ++i) {
-      put_word(s, left + 2 * i, static_cast<std::uint16_t>(kHeroLeft[i]));
-      put_word(s, right + 2 * i, static_cast<std::uint16_t>(kHeroRight[i]));
+      put_word(s, l.left + 2 * i, static_cast<std::uint16_t>(kHeroLeft[i]));
+      put_word(s, l.right + 2 * i, static_cast<std::uint16_t>(kHeroRight[i]));
     }
     for (std::uint32_t i = 0; i < 20; ++i) {
-      put_word(s, top + 2 * i, static_cast<std::uint16_t>(kHeroTop[i]));
-      put_word(s, bottom + 2 * i, static_cast<std::uint16_t>(kHeroBottom[i]));
+      put_word(s, l.top + 2 * i, static_cast<std::uint16_t>(kHeroTop[i]));
+      put_word(s, l.bottom + 2 * i, static_cast<std::uint16_t>(kHeroBottom[i]));
     }
     for (std::uint32_t p = 0; p < 4; ++p)
-      for (std::uint32_t k = 0; k < 20; ++k) s[plane0 + p * 20 + k] = static_cast<std::uint8_t>(100 + 7 * p + 5 * k);
+      for (std::uint32_t k = 0; k < 20; ++k) s[l.planes[0] + p * 20 + k] = static_cast<std::uint8_t>(100 + 7 * p + 5 * k);
     return s;
   }
 
   // Table entries cover the whole signed range, negative values included;
   // plane bytes the whole byte range.
   Random rnd(shape.seed);
-  for (std::uint32_t at = left; at < plane0; at += 2) put_word(s, at, static_cast<std::uint16_t>(rnd.next()));
-  for (std::uint64_t at = plane0; at < size; ++at) s[at] = static_cast<std::uint8_t>(rnd.next() >> 8);
+  for (std::uint32_t at = l.left; at < l.planes[0]; at += 2) put_word(s, at, static_cast<std::uint16_t>(rnd.next()));
+  for (std::uint64_t at = l.planes[0]; at < l.size; ++at) s[at] = static_cast<std::uint8_t>(rnd.next() >> 8);
   if (shape.tiles) {
     // Pixel (x, y) is byte y * B + x / 4 of plane x % 4.
     for (std::uint32_t y = 0; y < H; ++y)
-      for (std::uint32_t x = 0; x < 4 * B; ++x) s[plane0 + (x % 4) * B * H + y * B + x / 4] = tile_colour(x, y);
+      for (std::uint32_t x = 0; x < 4 * B; ++x) s[l.planes[0] + (x % 4) * B * H + y * B + x / 4] = tile_colour(x, y);
   }
   return s;
 }
@@ -169,13 +182,6 @@ std::optional<Bytes> make_library(const std::vector<SpriteShape>& shapes) {
     lib.insert(lib.end(), s->begin(), s->end());
   }
   return lib;
-}
-
-bool write_file(const std::string& name, const Bytes& bytes) {
-  std::FILE* f = std::fopen(name.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
 }
 
 }  // namespace tools

@@ -31,6 +31,22 @@ inline std::uint8_t tile_colour(std::uint32_t x, std::uint32_t y) {
 // Bytes a sprite of this shape takes, header included (may exceed 65535).
 std::uint64_t sprite_size(std::uint32_t width, std::uint32_t height);
 
+// Where the parts of a sprite of B groups and H lines stand, packed behind
+// the header in the listing's order.
+struct SpriteLayout {
+  std::uint32_t left = 0, right = 0, top = 0, bottom = 0;  // the boundary tables
+  std::uint32_t planes[4] = {};
+  std::uint32_t size = 0;  // the whole sprite, header included
+};
+
+// The layout of a shape whose sprite fits 65535 bytes.
+SpriteLayout layout_of(std::uint32_t width, std::uint32_t height);
+
+// A sprite of a shape that fits 65535 bytes with its header filled in (the
+// translate tab 1, 2, 4, 8, the mark "QZ", version 1, the mode given, the
+// offsets of the layout) and every table and plane byte 0.
+Bytes sprite_frame(std::uint16_t width, std::uint16_t height, std::uint8_t modus);
+
 // The largest shape whose sprite still fits 65535 bytes.
 SpriteShape largest_shape();
 
@@ -47,8 +63,5 @@ std::optional<std::vector<SpriteShape>> parse_shapes(const std::vector<std::stri
 
 // The sprites of the shapes written one after another.
 std::optional<Bytes> make_library(const std::vector<SpriteShape>& shapes);
-
-// Writes bytes to a file; false on failure.
-bool write_file(const std::string& name, const Bytes& bytes);
 
 }  // namespace tools

@@ -38,7 +38,7 @@ void fill_row(png_bytep row, const SpritePicture& picture, std::uint32_t y, std:
 
 }  // namespace
 
-std::string write_png(const std::string& path, const SpritePicture& picture, const Palette& palette,
+std::string write_png(const std::string& path, const SpritePicture& picture, const sprite::Palette& palette,
                       std::uint32_t scale) {
   // Everything the error path touches exists before setjmp: libpng's
   // errors jump back to it.

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "viewer/palette.h"
+#include "sprite/palette.h"
 #include "viewer/sprite_picture.h"
 
 namespace viewer {
@@ -15,7 +15,7 @@ inline constexpr std::uint32_t MAX_SCALE = 16;
 
 // Writes the picture, each pixel as scale x scale pixels. Returns "" or
 // what went wrong; a file that could not be written whole is removed.
-std::string write_png(const std::string& path, const SpritePicture& picture, const Palette& palette,
+std::string write_png(const std::string& path, const SpritePicture& picture, const sprite::Palette& palette,
                       std::uint32_t scale);
 
 }  // namespace viewer

@@ -161,9 +161,9 @@ int run_spriteview(int argc, const char* const* argv, int out_fd, int err_fd) {
   const ParsedOptions parsed = parse_options(argc, argv);
   if (!parsed.error.empty()) return refuse(parsed.error);
   ViewSetup setup;
-  setup.palette = standard_vga_palette();
+  setup.palette = sprite::standard_vga_palette();
   if (!parsed.options.palette_file.empty()) {
-    const PaletteResult palette = read_palette_file(parsed.options.palette_file);
+    const sprite::PaletteResult palette = sprite::read_palette_file(parsed.options.palette_file);
     if (!palette.error.empty()) return refuse("palette file " + parsed.options.palette_file + " " + palette.error);
     setup.palette = palette.palette;
   }

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "sprite/line_output.h"
+#include "sprite/palette.h"
 #include "viewer/options.h"
-#include "viewer/palette.h"
 #include "viewer/terminal_picture.h"
 
 namespace viewer {
@@ -26,7 +26,7 @@ inline constexpr int EXIT_NOTFOUND = 99;     // the file cannot be opened
 // What a run shows its sprites with.
 struct ViewSetup {
   TerminalLook look;
-  Palette palette{};
+  sprite::Palette palette{};
   bool names_for_terminal = false;  // standard output is a terminal: names without controls
   bool errors_to_terminal = false;  // the same for standard error
 };

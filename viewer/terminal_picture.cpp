@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::uint8_t kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
 
-int distance(Rgb a, Rgb b) {
+int distance(sprite::Rgb a, sprite::Rgb b) {
   const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
   return dr * dr + dg * dg + db * db;
 }
@@ -23,11 +23,11 @@ int nearest_level(std::uint8_t v) {
 // A cell's colour: the terminal's own (transparent), or a colour.
 struct CellColour {
   bool own = true;
-  Rgb rgb{};
+  sprite::Rgb rgb{};
   bool operator==(const CellColour&) const = default;
 };
 
-CellColour colour_of(int pixel, const Palette& palette) {
+CellColour colour_of(int pixel, const sprite::Palette& palette) {
   if (pixel == TRANSPARENT) return {};
   if (pixel == MISSING) return {false, MISSING_MARKER};
   return {false, palette[static_cast<std::size_t>(pixel)]};
@@ -64,7 +64,7 @@ struct Pen {
 
 }  // namespace
 
-int nearest_indexed_colour(Rgb c) {
+int nearest_indexed_colour(sprite::Rgb c) {
   const int r = nearest_level(c.r), g = nearest_level(c.g), b = nearest_level(c.b);
   const int cube = 16 + 36 * r + 6 * g + b;
   int best = cube;
@@ -89,8 +89,8 @@ PictureScale fit_to_columns(std::uint32_t width, std::uint32_t scale, int column
   return s;
 }
 
-void draw_picture(std::string& out, const SpritePicture& picture, const Palette& palette, const TerminalLook& look,
-                  PictureScale scale) {
+void draw_picture(std::string& out, const SpritePicture& picture, const sprite::Palette& palette,
+                  const TerminalLook& look, PictureScale scale) {
   if (look.depth == ColourDepth::none || picture.width == 0 || picture.height == 0) return;
   const std::uint64_t shown_width = (static_cast<std::uint64_t>(picture.width) * scale.up + scale.down - 1) / scale.down;
   const std::uint64_t shown_height =

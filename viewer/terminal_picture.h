@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "viewer/palette.h"
+#include "sprite/palette.h"
 #include "viewer/sprite_picture.h"
 
 namespace viewer {
@@ -25,12 +25,12 @@ struct TerminalLook {
 };
 
 // What missing pixels are drawn in.
-inline constexpr Rgb MISSING_MARKER = {255, 0, 128};
+inline constexpr sprite::Rgb MISSING_MARKER = {255, 0, 128};
 
 // The nearest colour of the 256-colour palette of xterm and its kin, from
 // its colour cube and grey ramp (16 to 255; the first 16 differ between
 // terminals).
-int nearest_indexed_colour(Rgb c);
+int nearest_indexed_colour(sprite::Rgb c);
 
 // How many source pixels one shown pixel stands for, or how many shown
 // pixels one source pixel becomes: shown x is source x * up / down.
@@ -45,7 +45,7 @@ PictureScale fit_to_columns(std::uint32_t width, std::uint32_t scale, int column
 
 // Appends the picture's text lines, each ended by "\n" with the colours
 // reset before it.
-void draw_picture(std::string& out, const SpritePicture& picture, const Palette& palette, const TerminalLook& look,
-                  PictureScale scale);
+void draw_picture(std::string& out, const SpritePicture& picture, const sprite::Palette& palette,
+                  const TerminalLook& look, PictureScale scale);
 
 }  // namespace viewer

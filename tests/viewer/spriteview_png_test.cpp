@@ -9,9 +9,9 @@
 #include <functional>
 #include <optional>
 
+#include "sprite/palette.h"
 #include "tests/sprite/run_support.h"
 #include "tools/sprite_maker.h"
-#include "viewer/palette.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ void expect_indexed_with_transparency(const std::string& path) {
 // Compares every pixel of the PNG with colour(x, y) of the sprite, scaled:
 // colour 0 and missing pixels (-1) transparent, the others opaque in their
 // palette colour.
-void expect_pixels(const std::string& path, int width, int height, int scale, const viewer::Palette& palette,
+void expect_pixels(const std::string& path, int width, int height, int scale, const sprite::Palette& palette,
                    const std::function<int(int, int)>& colour) {
   SCOPED_TRACE(path);
   expect_indexed_with_transparency(path);
@@ -85,7 +85,7 @@ void expect_pixels(const std::string& path, int width, int height, int scale, co
       if (c <= 0) {
         ok = px[3] == 0;
       } else {
-        const viewer::Rgb rgb = palette[static_cast<std::size_t>(c)];
+        const sprite::Rgb rgb = palette[static_cast<std::size_t>(c)];
         ok = px[0] == rgb.r && px[1] == rgb.g && px[2] == rgb.b && px[3] == 255;
       }
       if (!ok && wrong++ < 5) ADD_FAILURE() << "pixel " << x << "," << y << " should be colour " << c;
@@ -113,7 +113,7 @@ TEST(SpriteviewPng, EveryShapeDecodesIntoItsColourNumbers) {
             "SHAPES sprite 5: " + std::to_string(4 * max.width) + " x " + std::to_string(max.height) +
                 " pixels\nwrote out/SHAPES-5.png\n",
             r.out);
-  const viewer::Palette& vga = viewer::standard_vga_palette();
+  const sprite::Palette& vga = sprite::standard_vga_palette();
   expect_pixels(dir.file("out/SHAPES-0.png"), 16, 16, 1, vga, tiles);
   expect_pixels(dir.file("out/SHAPES-1.png"), 4, 1, 1, vga, tiles);
   expect_pixels(dir.file("out/SHAPES-2.png"), 36, 3, 1, vga, tiles);
@@ -135,7 +135,7 @@ TEST(SpriteviewPng, ScaleAndPaletteFileKeepTheColourNumbers) {
   sprite_test::write_bytes(dir.file("mine.pal"), dac);
   RunResult r = spriteview(dir, {"--scale", "3", "--palette=mine.pal", "--png", "out", "T.COD"});
   EXPECT_EQ(0, r.exit_code) << r.err;
-  viewer::PaletteResult mine = viewer::palette_from_dac(dac.data(), dac.size());
+  sprite::PaletteResult mine = sprite::palette_from_dac(dac.data(), dac.size());
   ASSERT_EQ("", mine.error);
   expect_pixels(dir.file("out/T-0.png"), 16, 16, 3, mine.palette, tiles);
   // Read back to colour numbers through the palette: each pixel its number.
@@ -147,7 +147,7 @@ TEST(SpriteviewPng, ScaleAndPaletteFileKeepTheColourNumbers) {
       if (px[3] == 0) continue;
       int number = -1;
       for (int n = 0; n < 256; ++n)
-        if (mine.palette[n] == viewer::Rgb{px[0], px[1], px[2]}) number = n;
+        if (mine.palette[n] == sprite::Rgb{px[0], px[1], px[2]}) number = n;
       EXPECT_EQ(tiles(x / 3, y / 3), number);
     }
 }
@@ -177,7 +177,7 @@ TEST(SpriteviewPng, DamagedHeadersAndPlanesOutsideTheSprite) {
   EXPECT_FALSE(sprite_test::file_exists(dir.file("out/D-1.png")));
   const std::uint16_t plane0 = static_cast<std::uint16_t>(good[0] | good[1] << 8);
   const int bytes_in = 3;
-  expect_pixels(dir.file("out/D-2.png"), 8, 4, 1, viewer::standard_vga_palette(), [&](int x, int y) {
+  expect_pixels(dir.file("out/D-2.png"), 8, 4, 1, sprite::standard_vga_palette(), [&](int x, int y) {
     if (x % 4 != 2) return tiles(x, y);
     const int k = y * 2 + x / 4;  // byte of plane 2
     return k < bytes_in ? outside[static_cast<std::size_t>(length - 3 + k)] : -1;

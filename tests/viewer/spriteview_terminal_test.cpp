@@ -6,10 +6,10 @@
 
 #include <functional>
 
+#include "sprite/palette.h"
 #include "tests/sprite/run_support.h"
 #include "tests/support/pty_session.h"
 #include "tools/sprite_maker.h"
-#include "viewer/palette.h"
 #include "viewer/terminal_picture.h"
 
 using namespace testsupport;
@@ -37,8 +37,8 @@ enum class Depth { truecolor, indexed };
 PtyColour expected_colour(int colour, Depth depth) {
   PtyColour c;
   if (colour == 0) return c;  // the terminal's own
-  const viewer::Rgb rgb =
-      colour < 0 ? viewer::MISSING_MARKER : viewer::standard_vga_palette()[static_cast<std::size_t>(colour)];
+  const sprite::Rgb rgb =
+      colour < 0 ? viewer::MISSING_MARKER : sprite::standard_vga_palette()[static_cast<std::size_t>(colour)];
   if (depth == Depth::truecolor) {
     c.kind = PtyColour::kRgb;
     c.r = rgb.r;

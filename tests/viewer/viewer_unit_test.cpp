@@ -4,20 +4,20 @@
 
 #include <vector>
 
+#include "sprite/palette.h"
 #include "sprite/sprite_header.h"
 #include "tools/sprite_maker.h"
 #include "viewer/options.h"
-#include "viewer/palette.h"
 #include "viewer/spriteview.h"
 #include "viewer/sprite_picture.h"
 #include "viewer/terminal_picture.h"
 
 namespace {
 
-using viewer::Rgb;
+using sprite::Rgb;
 
 TEST(VgaPalette, StandardColoursAtTheirPlaces) {
-  const viewer::Palette& p = viewer::standard_vga_palette();
+  const sprite::Palette& p = sprite::standard_vga_palette();
   const std::pair<int, Rgb> cases[] = {
       {0, {0, 0, 0}},         {1, {0, 0, 170}},       {6, {170, 85, 0}},    {15, {255, 255, 255}},
       {16, {0, 0, 0}},        {23, {97, 97, 97}},     {31, {255, 255, 255}}, {32, {0, 0, 255}},
@@ -31,15 +31,15 @@ TEST(VgaPalette, StandardColoursAtTheirPlaces) {
 TEST(VgaPalette, DacBytesAreTakenOrRefused) {
   std::vector<std::uint8_t> dac(768);
   for (std::size_t i = 0; i < dac.size(); ++i) dac[i] = static_cast<std::uint8_t>(i % 64);
-  viewer::PaletteResult good = viewer::palette_from_dac(dac.data(), dac.size());
+  sprite::PaletteResult good = sprite::palette_from_dac(dac.data(), dac.size());
   ASSERT_EQ("", good.error);
   EXPECT_EQ((Rgb{0, 4, 8}), good.palette[0]);
-  EXPECT_EQ(viewer::dac_to_8bit(63), 255);
-  EXPECT_EQ(viewer::dac_to_8bit(42), 170);
+  EXPECT_EQ(sprite::dac_to_8bit(63), 255);
+  EXPECT_EQ(sprite::dac_to_8bit(42), 170);
 
-  EXPECT_NE("", viewer::palette_from_dac(dac.data(), 767).error);
+  EXPECT_NE("", sprite::palette_from_dac(dac.data(), 767).error);
   dac[700] = 64;
-  EXPECT_NE(std::string::npos, viewer::palette_from_dac(dac.data(), dac.size()).error.find("0 to 63"));
+  EXPECT_NE(std::string::npos, sprite::palette_from_dac(dac.data(), dac.size()).error.find("0 to 63"));
 }
 
 TEST(SpritePicture, PlaneByteOfEveryPixelAndNothingOutside) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace viewer {
+namespace sprite {
 
 struct Rgb {
   std::uint8_t r = 0, g = 0, b = 0;  // 0 to 255
@@ -37,4 +37,4 @@ PaletteResult palette_from_dac(const std::uint8_t* bytes, std::size_t size);
 // gives an error that names it.
 PaletteResult read_palette_file(const std::string& path);
 
-}  // namespace viewer
+}  // namespace sprite

@@ -1,11 +1,11 @@
-#include "viewer/palette.h"
+#include "sprite/palette.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace viewer {
+namespace sprite {
 
 namespace {
 
@@ -96,4 +96,4 @@ PaletteResult read_palette_file(const std::string& path) {
   return palette_from_dac(bytes, got);
 }
 
-}  // namespace viewer
+}  // namespace sprite
