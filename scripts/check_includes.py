@@ -8,7 +8,7 @@ import pathlib
 import re
 import sys
 
-FOLDERS = ["platform", "translate", "sprite", "dumper", "splitter", "viewer", "tools"]
+FOLDERS = ["platform", "suggest", "translate", "sprite", "dumper", "splitter", "viewer", "tools"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 

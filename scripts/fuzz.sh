@@ -31,14 +31,17 @@ if ! command -v clang++ >/dev/null; then
   exit 0
 fi
 
-targets=(fuzz_sprite_walk fuzz_library_split fuzz_sprite_view fuzz_dictionary_read fuzz_source_rewrite fuzz_code_pages)
+targets=(fuzz_sprite_walk fuzz_library_split fuzz_sprite_view fuzz_sprite_picture fuzz_dictionary_read fuzz_source_rewrite
+  fuzz_code_pages fuzz_glossary)
 declare -A max_len=(
   [fuzz_sprite_walk]=262144      # four of the largest sprites
   [fuzz_library_split]=262144
   [fuzz_sprite_view]=262144
+  [fuzz_sprite_picture]=131072   # the widest picture's PNG files, and damaged ones
   [fuzz_dictionary_read]=262144  # beyond the 60000 characters of a language
   [fuzz_source_rewrite]=131072   # enough comments to fill the dictionary
   [fuzz_code_pages]=65536
+  [fuzz_glossary]=65536          # an index and a data file of many chunks
 )
 
 cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -48,6 +51,11 @@ cmake --build "$dir" -j2 --target "${targets[@]}" fuzz_seeds
 bin="$root/$dir/fuzz/bin"
 seeds="$root/$dir/fuzz/seeds"
 common=(-timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
+# Options of one target: the picture reader may allocate no block larger
+# than a sprite's picture needs, whatever size a PNG header claims.
+declare -A own=(
+  [fuzz_sprite_picture]=-malloc_limit_mb=16
+)
 
 # The inputs a target starts from: its seeds and its regression files.
 inputs() {
@@ -66,7 +74,7 @@ if [ "$mode" = "--regression" ]; then
     runs=2000
     # Their long seeds take milliseconds each (a rewrite; three pictures and a PNG per sprite).
     [ "$t" = fuzz_source_rewrite ] || [ "$t" = fuzz_sprite_view ] && runs=500
-    if "$bin/$t" "${common[@]}" -runs="$runs" -seed=1 -max_len="${max_len[$t]}" \
+    if "$bin/$t" "${common[@]}" ${own[$t]:-} -runs="$runs" -seed=1 -max_len="${max_len[$t]}" \
         -artifact_prefix="$scratch/$t/findings/" "$scratch/$t/corpus" "${dirs[@]}" >"$scratch/$t.log" 2>&1; then
       echo "fuzz: $t $(grep -E '^Done [0-9]+ runs' "$scratch/$t.log")"
     else
@@ -86,7 +94,7 @@ run_long() {
   local corpus="$root/$dir/fuzz/corpus/$t" findings="$root/$dir/fuzz/findings/$t"
   mkdir -p "$corpus" "$findings"
   mapfile -t dirs < <(inputs "$t")
-  "$bin/$t" "${common[@]}" -max_total_time=$((minutes * 60)) -max_len="${max_len[$t]}" \
+  "$bin/$t" "${common[@]}" ${own[$t]:-} -max_total_time=$((minutes * 60)) -max_len="${max_len[$t]}" \
     -artifact_prefix="$findings/" "$corpus" "${dirs[@]}" >"$logs/$t.log" 2>&1
 }
 chosen=("${targets[@]}")

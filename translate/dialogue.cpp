@@ -3,11 +3,13 @@
 // In dummy mode the same screens appear and nothing is read.
 #include "translate/dialogue.h"
 
+#include "platform/line_input.h"
 #include "translate/code_pages.h"
 #include "translate/console_text.h"
 #include "translate/fatal_error.h"
 #include "translate/phrase_table.h"
 #include "translate/stop.h"
+#include "translate/suggestions.h"
 #include "translate/words.h"
 
 namespace {
@@ -43,6 +45,17 @@ bool ReadAnswer(Translator& t, std::string& answer) {
 Confirmation Confirmed(Translator& t) {
   if (t.dummyMode) return Confirmation::Yes;
   return ConfirmOrStop(t.con, kOkay);
+}
+
+// The suggestions for from, shown and offered to the next answer line.
+void OfferSuggestions(Translator& t, const LongString& from) {
+  const std::vector<Suggestion> suggestions = FindSuggestions(t, from);
+  ShowSuggestions(t.con, suggestions);
+  std::vector<std::string> takes;
+  for (const Suggestion& s : suggestions) {
+    takes.push_back(platform::con_lines_utf8(t.con) ? s.take : platform::locale_to_cp437(s.take, platform::Charset::Utf8));
+  }
+  platform::con_offer_lines(t.con, takes);
 }
 
 }  // namespace
@@ -117,6 +130,7 @@ EntryResult AskForEntry(Translator& t, const Piece& piece, const LongString& sho
       from = AnswerToText(TypedToCodePage(what, platform::con_lines_utf8(t.con), t.sourceCodePage), t.sourceCodePage);
     }
     con_writeln(con);
+    if (t.suggestions && !t.dummyMode) OfferSuggestions(t, from);
 
     con_writeln(con, kThat);
     con_writeln(con, kThatDe);

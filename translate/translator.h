@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "translate/destination.h"
 #include "translate/phrase_table.h"
+#include "translate/suggestion_sources.h"
 
 struct Translator {
   platform::Console con;
@@ -50,6 +51,8 @@ struct Translator {
   PhraseTable table;
   bool dictionaryChanged = false;
   bool tagSeen = false;
+  // The suggestions' memory and glossaries, from the first question on.
+  SuggestionSources suggestionSources;
 
   char firstTag = 'D';
   char secondTag = 'E';

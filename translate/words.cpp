@@ -76,9 +76,12 @@ bool SplitWords(const LongString& text, WordEnds& wordEnds, platform::CodePage c
 }
 
 bool HoldsLetter(const LongString& text, int first, int last, platform::CodePage cp) {
-  const std::string_view view = text.view();
-  size_t pos = static_cast<size_t>(first - 1);
-  while (pos < static_cast<size_t>(last)) {
+  return HoldsLetter(text.view().substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1)), cp);
+}
+
+bool HoldsLetter(std::string_view view, platform::CodePage cp) {
+  size_t pos = 0;
+  while (pos < view.size()) {
     const auto b = static_cast<uint8_t>(view[pos]);
     if (b < 0x80) {
       if ((b | 0x20) >= 'a' && (b | 0x20) <= 'z') return true;

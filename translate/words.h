@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -27,6 +28,7 @@ using WordEnds = std::vector<uint16_t>;
 // Whether characters first..last of text, in code page cp, hold a letter
 // (of any alphabet; digits and "_" are no letters).
 bool HoldsLetter(const LongString& text, int first, int last, platform::CodePage cp);
+bool HoldsLetter(std::string_view text, platform::CodePage cp);
 
 // The separators that end words besides the word classes: the blank and the
 // codes 0, 1, 9, 10 and 13.

@@ -20,7 +20,7 @@ completions=$scratch/prefix/share/bash-completion/completions
 # a directory and files they do not take.
 mkdir -p "$scratch/work/sub dir" && cd "$scratch/work" || exit 1
 touch a.pas B.PAS c.Pas notes.txt w.dic W2.DIC x.cod Y.COD Tiles.Cod HERO.LIB l.lib k.Lib pas dic.pas.bak \
-  game.pal de-en.index de-en.dict.dz
+  game.pal de-en.index de-en.dict.dz hero-0.png Walk.PNG
 
 failures=0
 # expect PROGRAM 'LINE' [WORD...]: completing at the end of LINE offers
@@ -89,8 +89,14 @@ expect koven 'koven ' HERO.LIB l.lib k.Lib 'sub dir'
 expect koven 'koven HERO.LIB '
 expect koven 'koven -' --help -h --version
 expect spritegen 'spritegen ' x.cod Y.COD Tiles.Cod HERO.LIB l.lib k.Lib 'sub dir'
-expect spritegen 'spritegen OUT.LIB ' hero max
+expect spritegen 'spritegen OUT.LIB ' hero max hero-0.png Walk.PNG 'sub dir'
 expect spritegen 'spritegen OUT.LIB hero m' max
+expect spritegen 'spritegen OUT.LIB h' hero hero-0.png
+expect spritegen 'spritegen OUT.LIB hero-0.png W' Walk.PNG
+expect spritegen 'spritegen -' --palette --help -h --version
+expect spritegen 'spritegen --palette g' game.pal
+expect spritegen 'spritegen --palette game.pal ' x.cod Y.COD Tiles.Cod HERO.LIB l.lib k.Lib 'sub dir'
+expect spritegen 'spritegen --palette = game.pal OUT.LIB W' Walk.PNG
 expect spriteview 'spriteview ' x.cod Y.COD Tiles.Cod HERO.LIB l.lib k.Lib 'sub dir'
 expect spriteview 'spriteview T' Tiles.Cod
 expect spriteview 'spriteview k' k.Lib
@@ -104,7 +110,7 @@ expect spriteview 'spriteview --scale 1' 1 10 11 12 13 14 15 16
 expect spriteview 'spriteview --scale 17'
 expect spriteview 'spriteview --palette g' game.pal
 expect spriteview 'spriteview --palette ' a.pas B.PAS c.Pas notes.txt w.dic W2.DIC x.cod Y.COD Tiles.Cod \
-  HERO.LIB l.lib k.Lib pas dic.pas.bak game.pal de-en.index de-en.dict.dz 'sub dir'
+  HERO.LIB l.lib k.Lib pas dic.pas.bak game.pal de-en.index de-en.dict.dz hero-0.png Walk.PNG 'sub dir'
 expect spriteview 'spriteview --png out --scale 3 --palette game.pal ' x.cod Y.COD Tiles.Cod HERO.LIB l.lib \
   k.Lib 'sub dir'
 expect spriteview 'spriteview --scale 3 HERO.LIB --png out '

@@ -17,6 +17,7 @@
 #include "splitter/koven.h"
 #include "tests/sprite/run_support.h"
 #include "tests/support/pty_session.h"
+#include "tools/spritegen_run.h"
 #include "viewer/spriteview.h"
 
 namespace {
@@ -246,6 +247,11 @@ TEST(HelpAndVersion, TheHelpAndTheManualPageNameTheProgramsExitCodes) {
         {viewer::EXIT_NOTFOUND, "\"file doesn't exist!\""},
         {platform::kDiskWriteError, runtime_101},
         {platform::kHeapOverflow, runtime_203}}},
+      {"spritegen",
+       {{tools::EXIT_WRITTEN, "the file was written"},
+        {tools::EXIT_CANNOT_WRITE, "could not be written"},
+        {tools::EXIT_COMMAND_LINE, "wrong command line, shape or palette file"},
+        {tools::EXIT_PICTURE, "picture that cannot be read or made into a sprite"}}},
   };
   for (const Case& c : cases) {
     const RunResult help = RunUnder(c.program, {"--help"}, "C.UTF-8");

@@ -79,6 +79,12 @@ out=$("$usr/bin/spriteview" --scale 8 --png pictures TILES.COD) || fail "spritev
 [ "$out" = "TILES sprite 0: 16 x 16 pixels
 wrote pictures/TILES-0.png" ] || fail "spriteview says: $out"
 cmp -s pictures/TILES-0.png "$src/examples/TILES-0.png" || fail "spriteview's PNG differs from examples/TILES-0.png"
+# spritegen makes the sprite again of its PNG file (libpng found as
+# installed): the very same bytes.
+"$usr/bin/spriteview" --png plain TILES.COD >/dev/null || fail "spriteview ended with $?"
+"$usr/bin/spritegen" AGAIN.COD plain/TILES-0.png || fail "spritegen of a picture ended with $?"
+"$usr/bin/spriteview" --png again AGAIN.COD >/dev/null || fail "spriteview ended with $?"
+cmp -s plain/TILES-0.png again/AGAIN-0.png || fail "the sprite made of TILES-0.png shows another picture"
 # Without a colour terminal, the headings and the hint.
 out=$(TERM=dumb "$usr/bin/spriteview" HERO.LIB) || fail "spriteview ended with $?"
 grep -q "^HERO sprite 0: 20 x 4 pixels$" <<<"$out" || fail "spriteview shows: $out"
