@@ -1,6 +1,7 @@
 #include "suggest/senses.h"
 
 #include <algorithm>
+#include <map>
 
 #include "suggest/glossary_key.h"
 
@@ -315,9 +316,10 @@ std::vector<Sense> entry_senses(std::string_view definition, std::string_view he
 
 std::vector<std::string> shown_senses(const std::vector<std::string>& definitions, std::string_view headword) {
   struct Ranked {
-    Sense sense;
+    std::string shown;
     int rank;
-    size_t place;  // its place in its entry
+    size_t place;   // its place in its entry
+    size_t common;  // the entries that give it too (its notes in parentheses aside)
   };
   std::vector<Ranked> all;
   for (const std::string& d : definitions) {
@@ -325,16 +327,21 @@ std::vector<std::string> shown_senses(const std::vector<std::string>& definition
     for (size_t i = 0; i < senses.size(); ++i) {
       const Sense& s = senses[i];
       const int rank = (s.computing ? 0 : 8) + (s.same_case ? 0 : 4) + (s.tagged ? 2 : 0) + (s.plural ? 1 : 0);
-      all.push_back({std::move(senses[i]), rank, i});
+      all.push_back({sense_shown(s.text), rank, i, 0});
     }
   }
+  // A translation that several entries give is the word's usual one.
+  std::map<std::string, size_t> counts;
+  for (const Ranked& r : all) ++counts[without_groups(r.shown, "(", true)];
+  for (Ranked& r : all) r.common = counts[without_groups(r.shown, "(", true)];
   std::stable_sort(all.begin(), all.end(), [](const Ranked& a, const Ranked& b) {
-    return a.rank != b.rank ? a.rank < b.rank : a.place < b.place;
+    if (a.rank != b.rank) return a.rank < b.rank;
+    if (a.common != b.common) return a.common > b.common;
+    return a.place < b.place;
   });
   std::vector<std::string> shown;
-  for (const Ranked& r : all) {
-    std::string text = sense_shown(r.sense.text);
-    if (!text.empty() && std::find(shown.begin(), shown.end(), text) == shown.end()) shown.push_back(std::move(text));
+  for (Ranked& r : all) {
+    if (!r.shown.empty() && std::find(shown.begin(), shown.end(), r.shown) == shown.end()) shown.push_back(std::move(r.shown));
   }
   return shown;
 }

@@ -49,9 +49,10 @@ std::vector<Sense> entry_senses(std::string_view definition, std::string_view he
 // headword has the letter case of the one looked up (in German a noun's
 // capital tells it from a verb: "lesen" is "to read", "Lesen" "reading");
 // then those of entries without other tags, then those of plurals. Among
-// equals the first senses of the entries come before their second ones
-// ("lesen": "to harvest", "to read", then "to reap"), else the entries'
-// order holds.
+// equals a sense that more entries give (notes in parentheses aside) comes
+// first, as the word's usual translation ("Wert": "value" before "worth");
+// then the first senses of the entries before their second ones ("lesen":
+// "to harvest", "to read", then "to reap"); else the entries' order holds.
 std::vector<std::string> shown_senses(const std::vector<std::string>& definitions, std::string_view headword);
 
 // A sense as shown: without {…} and […] groups and abbreviations /…/,

@@ -87,7 +87,7 @@ TEST(EntrySenses, BothLayouts) {
   }
 }
 
-TEST(ShownSenses, ComputingFirstThenCaseThenUntaggedThenSingularThenFirstSenses) {
+TEST(ShownSenses, ComputingFirstThenCaseThenUntaggedThenSingularThenCommonThenFirstSenses) {
   struct Case {
     const char* name;
     std::vector<std::string> definitions;
@@ -107,8 +107,11 @@ TEST(ShownSenses, ComputingFirstThenCaseThenUntaggedThenSingularThenFirstSenses)
        {"Schalter\n {m} [electr.]\n   switch\n", "Schalter\n {pl}\n   counters\n", "Schalter\n {m}\n   counter; desk\n"},
        "Schalter", {"counter", "desk", "counters", "switch"}},
       {"among equals each entry's first sense before any second one",
+       {"lesen\n\n   to harvest sth.; to reap sth.\n", "lesen\n {vt}\n   to read; to lecture\n"},
+       "lesen", {"to harvest sth.", "to read", "to reap sth.", "to lecture"}},
+      {"... but a sense that more entries give before those",
        {"lesen\n\n   to harvest sth.; to reap sth.\n", "lesen\n {vt}\n   to read; to lecture\n", "lesen\n {vi}\n   to lecture\n"},
-       "lesen", {"to harvest sth.", "to read", "to lecture", "to reap sth."}},
+       "lesen", {"to lecture", "to harvest sth.", "to read", "to reap sth."}},
       {"both layouts together",
        {"Puffer /x/ <masc, n, sg>\n [comp.] buffer <n>\n", "Puffer\n {m}\n   bumper; buffer\n"},
        "Puffer", {"buffer", "bumper"}},
@@ -210,18 +213,18 @@ TEST(GlossWords, LineAndDraft) {
   };
   const std::vector<Case> cases = {
       {"words as written", {"Zeile", "lesen"}, suggest::WordForms::AsWritten,
-       "Zeile: line, row \xC2\xB7 lesen: to read, to lecture", "line read", {"Zeile", "lesen"}},
+       "Zeile: row, line \xC2\xB7 lesen: to read, to lecture", "row read", {"Zeile", "lesen"}},
       {"the first glossary that knows a word wins; unknown words left out of the line, kept in the draft",
        {"Puffer", "ist", "voll"}, suggest::WordForms::AsWritten, "Puffer: buffer, cache", "buffer ist voll",
        {"Puffer", "", ""}},
       {"German forms: an ending dropped, an infinitive",
        {"Zeilen", "z\xC3\xA4hlt", "Puffern"}, suggest::WordForms::German,
-       "Zeilen: line, row \xC2\xB7 z\xC3\xA4hlt: count, number \xC2\xB7 Puffern: buffer, cache", "line count buffer",
+       "Zeilen: row, line \xC2\xB7 z\xC3\xA4hlt: count, number \xC2\xB7 Puffern: buffer, cache", "row count buffer",
        {"Zeile", "z\xC3\xA4hlen", "Puffer"}},
       {"without German forms the inflected words are unknown", {"Zeilen", "z\xC3\xA4hlt"}, suggest::WordForms::AsWritten,
        "", "Zeilen z\xC3\xA4hlt", {"", ""}},
       {"a word twice: once in the line, twice in the draft", {"Zeile", "und", "ZEILE"}, suggest::WordForms::German,
-       "Zeile: line, row", "line und line", {"Zeile", "", "ZEILE"}},
+       "Zeile: row, line", "row und row", {"Zeile", "", "ZEILE"}},
       {"no words", {}, suggest::WordForms::German, "", "", {}},
   };
   for (const Case& c : cases) {
