@@ -153,7 +153,7 @@ bool has_other_tag(std::string_view s) {
 
 // What the entry as a whole says of its senses.
 struct EntryMarks {
-  bool computing = false, same_case = false, tagged = false, plural = false;
+  bool computing = false, same_case = false, tagged = false, plural = false, classed = false;
 };
 
 Sense make_sense(std::string text, const EntryMarks& m) {
@@ -162,6 +162,7 @@ Sense make_sense(std::string text, const EntryMarks& m) {
   s.same_case = m.same_case;
   s.tagged = m.tagged;
   s.plural = m.plural;
+  s.classed = m.classed;
   s.text = std::move(text);
   return s;
 }
@@ -234,6 +235,7 @@ std::vector<Sense> grammar_layout_senses(const GrammarLayoutEntry& e, std::strin
   marks.same_case = collapse_blanks(e.headword) == collapse_blanks(headword);
   marks.tagged = has_other_tag(e.grammar);
   marks.plural = e.grammar.find("{pl}") != std::string::npos;
+  marks.classed = e.grammar.find('{') != std::string::npos;
   for (const std::string_view piece : split_outside_groups(e.translations, ';')) {
     const std::string_view text = trim(piece);
     if (!text.empty()) senses.push_back(make_sense(std::string(text), marks));
@@ -264,6 +266,7 @@ std::vector<Sense> sense_line_layout_senses(const Lines& lines, std::string_view
   EntryMarks marks;
   marks.same_case = collapse_blanks(written) == collapse_blanks(headword);
   marks.plural = first.find("<pl>") != std::string_view::npos || first.find(", pl>") != std::string_view::npos;
+  marks.classed = first.find('<') != std::string_view::npos;
 
   for (size_t i = 1; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
@@ -320,6 +323,7 @@ std::vector<std::string> shown_senses(const std::vector<std::string>& definition
     int rank;
     size_t place;   // its place in its entry
     size_t common;  // the entries that give it too (its notes in parentheses aside)
+    bool classed;   // its entry names the word class
   };
   std::vector<Ranked> all;
   for (const std::string& d : definitions) {
@@ -327,7 +331,7 @@ std::vector<std::string> shown_senses(const std::vector<std::string>& definition
     for (size_t i = 0; i < senses.size(); ++i) {
       const Sense& s = senses[i];
       const int rank = (s.computing ? 0 : 8) + (s.same_case ? 0 : 4) + (s.tagged ? 2 : 0) + (s.plural ? 1 : 0);
-      all.push_back({sense_shown(s.text), rank, i, 0});
+      all.push_back({sense_shown(s.text), rank, i, 0, s.classed});
     }
   }
   // A translation that several entries give is the word's usual one.
@@ -337,6 +341,7 @@ std::vector<std::string> shown_senses(const std::vector<std::string>& definition
   std::stable_sort(all.begin(), all.end(), [](const Ranked& a, const Ranked& b) {
     if (a.rank != b.rank) return a.rank < b.rank;
     if (a.common != b.common) return a.common > b.common;
+    if (a.classed != b.classed) return a.classed;
     return a.place < b.place;
   });
   std::vector<std::string> shown;

@@ -38,6 +38,7 @@ struct Sense {
   bool same_case = false;  // the entry's headword is written as the one looked up ("lesen", not "Lesen")
   bool tagged = false;     // the entry bears another tag: a subject, a region, a style ([techn.], [Ös.], [ugs.])
   bool plural = false;     // the entry is a plural's ({pl}, <pl>)
+  bool classed = false;    // the entry names the word class: {vt}, {f}, <n>
 };
 
 // The senses one entry gives for headword (UTF-8, compared by its bare key,
@@ -51,8 +52,9 @@ std::vector<Sense> entry_senses(std::string_view definition, std::string_view he
 // then those of entries without other tags, then those of plurals. Among
 // equals a sense that more entries give (notes in parentheses aside) comes
 // first, as the word's usual translation ("Wert": "value" before "worth");
-// then the first senses of the entries before their second ones ("lesen":
-// "to harvest", "to read", then "to reap"); else the entries' order holds.
+// then those of entries that name the word class ({vt}, <n>) before bare
+// ones ("lesen": "to read" before "to harvest"); then the first senses of
+// the entries before their second ones; else the entries' order holds.
 std::vector<std::string> shown_senses(const std::vector<std::string>& definitions, std::string_view headword);
 
 // A sense as shown: without {…} and […] groups and abbreviations /…/,

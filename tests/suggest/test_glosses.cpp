@@ -87,7 +87,7 @@ TEST(EntrySenses, BothLayouts) {
   }
 }
 
-TEST(ShownSenses, ComputingFirstThenCaseThenUntaggedThenSingularThenCommonThenFirstSenses) {
+TEST(ShownSenses, ComputingFirstThenCaseThenUntaggedThenSingularThenCommonThenClassedThenFirstSenses) {
   struct Case {
     const char* name;
     std::vector<std::string> definitions;
@@ -107,11 +107,14 @@ TEST(ShownSenses, ComputingFirstThenCaseThenUntaggedThenSingularThenCommonThenFi
        {"Schalter\n {m} [electr.]\n   switch\n", "Schalter\n {pl}\n   counters\n", "Schalter\n {m}\n   counter; desk\n"},
        "Schalter", {"counter", "desk", "counters", "switch"}},
       {"among equals each entry's first sense before any second one",
-       {"lesen\n\n   to harvest sth.; to reap sth.\n", "lesen\n {vt}\n   to read; to lecture\n"},
+       {"lesen\n {vt}\n   to harvest sth.; to reap sth.\n", "lesen\n {vt}\n   to read; to lecture\n"},
        "lesen", {"to harvest sth.", "to read", "to reap sth.", "to lecture"}},
-      {"... but a sense that more entries give before those",
+      {"... an entry that names the word class before a bare one",
+       {"lesen\n\n   to harvest sth.; to reap sth.\n", "lesen\n {vt}\n   to read; to lecture\n"},
+       "lesen", {"to read", "to lecture", "to harvest sth.", "to reap sth."}},
+      {"... and a sense that more entries give before those",
        {"lesen\n\n   to harvest sth.; to reap sth.\n", "lesen\n {vt}\n   to read; to lecture\n", "lesen\n {vi}\n   to lecture\n"},
-       "lesen", {"to lecture", "to harvest sth.", "to read", "to reap sth."}},
+       "lesen", {"to lecture", "to read", "to harvest sth.", "to reap sth."}},
       {"both layouts together",
        {"Puffer /x/ <masc, n, sg>\n [comp.] buffer <n>\n", "Puffer\n {m}\n   bumper; buffer\n"},
        "Puffer", {"buffer", "bumper"}},
