@@ -46,6 +46,7 @@ void open_read(InFile& f, const std::string& name) {
   f.fd = fd;
   f.buf.assign(kFileBufferSize + 1, 0);
   f.pos = f.end = 0;
+  f.base = 0;
   f.eof = false;
 }
 
@@ -66,6 +67,7 @@ bool fill(InFile& f) {
     f.eof = true;
     return false;
   }
+  f.base += static_cast<int64_t>(f.end) - static_cast<int64_t>(keep);
   f.pos = keep;
   f.end = keep + static_cast<size_t>(n);
   return true;
@@ -92,6 +94,7 @@ void close(InFile& f) {
   if (f.fd >= 0) ::close(f.fd);
   f.fd = -1;
   f.pos = f.end = 0;
+  f.base = 0;
   f.eof = false;
   f.buf.clear();
   f.buf.shrink_to_fit();

@@ -21,6 +21,7 @@ struct InFile {
   size_t pos = 0;  // next byte in buf
   size_t end = 0;  // bytes in buf
   bool eof = false;
+  int64_t base = 0;  // the file's offset of buf[0]
 };
 
 struct OutFile {
@@ -42,6 +43,8 @@ inline uint8_t read_byte(InFile& f) {
   return read_byte_slow(f);
 }
 void step_back(InFile& f);                             // the last byte is read again
+// The file's offset of the next byte read.
+inline int64_t offset(const InFile& f) { return f.base + static_cast<int64_t>(f.pos); }
 int64_t file_size(InFile& f);                          // size in bytes of an open file
 void close(InFile& f);
 

@@ -9,7 +9,8 @@
 #                                        make their own)
 set -euo pipefail
 packages=(g++ cmake ninja-build googletest libgtest-dev libgmock-dev libvterm-dev libpng-dev libstb-dev nasm
-  fp-compiler binutils fiu-utils clang libclang-rt-14-dev mandoc lintian dpkg-dev zlib1g-dev dictzip dictfmt)
+  fp-compiler binutils fiu-utils clang libclang-rt-14-dev mandoc lintian dpkg-dev zlib1g-dev dictzip dictfmt
+  libgettextpo-dev gettext)
 if [ "${1:-}" = glossaries ]; then
   packages+=(dict-de-en dict-freedict-deu-eng dict-freedict-eng-deu)
 fi

@@ -105,8 +105,8 @@ void RefuseCodePage(Translator& t, const std::string& name) {
   ShowUsage(t);
 }
 
-// Takes the options off the front of args: the code pages, the glossaries
-// and --no-suggestions.
+}  // namespace
+
 std::vector<std::string> TakeOptions(Translator& t, const std::vector<std::string>& args) {
   size_t k = 0;
   for (; k < args.size(); ++k) {
@@ -148,8 +148,6 @@ std::vector<std::string> TakeOptions(Translator& t, const std::vector<std::strin
   }
   return {args.begin() + static_cast<std::ptrdiff_t>(k), args.end()};
 }
-
-}  // namespace
 
 void ParseCommandLine(Translator& t, const std::vector<std::string>& allArgs) {
   const std::vector<std::string> args = TakeOptions(t, allArgs);

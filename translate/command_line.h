@@ -13,5 +13,9 @@
 // next argument) come before the file names and are no parameters; an
 // unknown code page shows a message and the usage screen.
 void ParseCommandLine(Translator& t, const std::vector<std::string>& args);
+// Takes the options that every form of the command line has (the code
+// pages, the glossaries, --no-suggestions) off the front of args; the
+// parameters are what is left.
+std::vector<std::string> TakeOptions(Translator& t, const std::vector<std::string>& args);
 [[noreturn]] void ShowUsage(Translator& t);
 bool FileExists(const std::string& name);

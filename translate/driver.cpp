@@ -84,8 +84,12 @@ void ChooseCodePages(Translator& t, std::string_view sourceStart, std::string_vi
   if (t.dictCodePage != platform::CodePage::Utf8) t.dictHasByteOrderMark = false;
 }
 
-void OpenFiles(Translator& t) {
+void DetectCodePages(Translator& t) {
   ChooseCodePages(t, ReadFileStart(t.sourceName).view(), ReadFileStart(t.dictName).view());
+}
+
+void OpenFiles(Translator& t) {
+  DetectCodePages(t);
   platform::open_read(t.sourceFile, t.sourceName);
   t.dest.wrapLineEnd = FirstLineEnd(t.sourceFile);
   t.dest.column = 1;

@@ -14,6 +14,8 @@
 // or Windows-1252). A plain ASCII source takes the dictionary's code page,
 // and a plain ASCII (or empty) dictionary the source's; both plain: 437.
 void ChooseCodePages(Translator& t, std::string_view sourceStart, std::string_view dictStart);
+// ChooseCodePages on the first bytes of t.sourceName and t.dictName.
+void DetectCodePages(Translator& t);
 // Chooses the code pages, opens source and destination, prepares the empty
 // dictionary structures.
 void OpenFiles(Translator& t);

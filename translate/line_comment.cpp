@@ -19,7 +19,8 @@ void EmitRaw(Destination& dest, const LongString& s, uint16_t leading, uint16_t 
 
 }  // namespace
 
-bool TranslateLineComment(Translator& t, const LongString& text, uint16_t slashes, bool ask) {
+bool TranslateLineComment(Translator& t, const LongString& text, uint16_t slashes, bool ask, std::vector<Gap>* gaps,
+                          size_t* pieces) {
   for (uint16_t k = 0; k < slashes; ++k) EmitChar(t.dest, '/');
   if (text.length == 0) return false;
   Piece piece;
@@ -27,6 +28,10 @@ bool TranslateLineComment(Translator& t, const LongString& text, uint16_t slashe
   TrimBlanks(piece.text, piece.leadingBlanks, piece.trailingBlanks);
   const Translation result = TranslateSentence(t, piece, ask);
   const LongString& translation = result.text;
+  if (pieces != nullptr) ++*pieces;
+  if (gaps != nullptr && result.end == SentenceEnd::Untranslated) {
+    gaps->push_back({0, piece.leadingBlanks, piece.text, result.untranslated});
+  }
   platform::con_write(t.con, "OLD | ALT: ");
   ShowText(t.con, piece.text, piece.leadingBlanks, piece.trailingBlanks, t.sourceCodePage);
   platform::con_write(t.con, "NEW | NEU: ");

@@ -6,12 +6,16 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "translate/long_string.h"
+#include "translate/piece.h"
 #include "translate/translator.h"
 
 // Translates, shows and writes the line comment whose text (bytes as they
 // stand) and opener of `slashes` "/" the scanner found; the dialogue asks for what the
 // dictionary lacks when ask is set. An empty text shows nothing. True when
-// the user stopped at a question.
-[[nodiscard]] bool TranslateLineComment(Translator& t, const LongString& text, uint16_t slashes, bool ask);
+// the user stopped at a question. Without asking, gaps and pieces as for
+// TranslatePieces.
+[[nodiscard]] bool TranslateLineComment(Translator& t, const LongString& text, uint16_t slashes, bool ask,
+                                        std::vector<Gap>* gaps = nullptr, size_t* pieces = nullptr);

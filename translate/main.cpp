@@ -1,20 +1,24 @@
 // translate: rewrites the comments of a Pascal source in another language.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/bytefile.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/exit.h"
+#include "translate/check.h"
 #include "translate/console_text.h"
 #include "translate/driver.h"
 #include "translate/help.h"
+#include "translate/po_import.h"
 #include "translate/translator.h"
 
 namespace {
@@ -60,6 +64,21 @@ int main(int argc, char** argv) {
   if (const std::optional<int> code = AnswerInfoRequest(argc, argv)) return *code;
   auto t = std::make_unique<Translator>();
   const std::vector<std::string> args(argv + 1, argv + argc);
+  // A report and an import ask nothing: the console stays in memory, and
+  // their messages go to standard error.
+  const auto has = [&args](std::string_view prefix) {
+    return std::any_of(args.begin(), args.end(), [prefix](const std::string& a) { return a.rfind(prefix, 0) == 0; });
+  };
+  if (has("--check") || has("--import-po=")) {
+    platform::console_open(t->con, {.detect = false, .mode = platform::ConsoleMode::Memory, .input = {},
+                                    .max_line_length = maxAnswer});
+    try {
+      return has("--check") ? RunCheck(*t, args) : RunImport(*t, args);
+    } catch (const std::bad_alloc&) {
+      std::fprintf(stderr, "%s\n", platform::runtime_error_text(platform::kHeapOverflow, "memory allocation").c_str());
+      return platform::kHeapOverflow;
+    }
+  }
   try {
     platform::ConsoleOptions options;
     options.detect = true;

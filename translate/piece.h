@@ -17,3 +17,13 @@ struct Piece {
   uint16_t trailingBlanks = 0;  // blanks cut off at the end
   LineBreak lineBreak = LineBreak::None;  // the break that followed it in the comment
 };
+
+// A piece the dictionary cannot translate whole, found without asking (a
+// report instead of questions): where it stands in its comment and what
+// the dialogue would have asked about.
+struct Gap {
+  int line = 0;                 // line breaks before the piece in its comment
+  uint16_t leadingBlanks = 0;   // of the piece
+  LongString piece;             // trimmed
+  LongString untranslated;      // the part without a known run at its start
+};

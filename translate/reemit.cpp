@@ -175,11 +175,13 @@ int CutPiece(const LongString& comment, int from, Piece& piece) {
 
 }  // namespace
 
-bool TranslatePieces(Translator& t, const LongString& comment, int32_t column, bool ask) {
+bool TranslatePieces(Translator& t, const LongString& comment, int32_t column, bool ask, std::vector<Gap>* gaps,
+                     size_t* pieces) {
   bool stopped = false;
   Piece piece;
   int from = 1;
-  while (from <= comment.length) {
+  int line = 0;
+  for (; from <= comment.length; ++line) {
     from = CutPiece(comment, from, piece);
     if (piece.text.length == 0) {
       EmitLineEnd(t.dest, piece.lineBreak);
@@ -188,6 +190,10 @@ bool TranslatePieces(Translator& t, const LongString& comment, int32_t column, b
     TrimBlanks(piece.text, piece.leadingBlanks, piece.trailingBlanks);
     Translation result = TranslateSentence(t, piece, ask && !stopped);
     stopped = stopped || result.end == SentenceEnd::Stopped;
+    if (pieces != nullptr) ++*pieces;
+    if (gaps != nullptr && result.end == SentenceEnd::Untranslated) {
+      gaps->push_back({line, piece.leadingBlanks, piece.text, result.untranslated});
+    }
     LongString& translation = result.text;
     // As wide as the piece, in characters: the code behind keeps its column.
     const size_t pieceWidth = CharacterCount(&piece.text.ch[1], piece.text.length, t.sourceCodePage);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "translate/long_string.h"
 #include "translate/destination.h"
@@ -13,7 +14,10 @@
 // delimiter stood at column `column` of the destination; the dialogue asks
 // for what the dictionary lacks when ask is set. True when the user stopped
 // at a question: the pieces after it were translated without questions.
-[[nodiscard]] bool TranslatePieces(Translator& t, const LongString& comment, int32_t column, bool ask);
+// Without asking, gaps (when given) gets every piece that would have been
+// asked about; pieces counts the pieces (when given).
+[[nodiscard]] bool TranslatePieces(Translator& t, const LongString& comment, int32_t column, bool ask,
+                                   std::vector<Gap>* gaps = nullptr, size_t* pieces = nullptr);
 // Cuts the blanks off both ends of s and counts them.
 void TrimBlanks(LongString& s, uint16_t& leading, uint16_t& trailing);
 void PadRight(Translator& t, LongString& s, uint16_t n);  // FatalCode::CommentTooLong past maxSym

@@ -243,6 +243,7 @@ FoundComment NextComment(Translator& t, LongString& text) {
       }
       // A line comment: its opener is not written either.
       found.column = t.dest.column;
+      found.offset = platform::offset(src) - 2;
       found.line = true;
       CollectLineComment(t, text, found.slashes);
       return found;
@@ -250,6 +251,7 @@ FoundComment NextComment(Translator& t, LongString& text) {
 
     // A comment begins; its opening delimiter is not written.
     found.column = t.dest.column;
+    found.offset = platform::offset(src) - (kind == CommentKind::Brace ? 1 : 2);
     if (!CollectComment(t, text, kind)) {
       CopyUnclosedComment(t, text, kind);
       return found;

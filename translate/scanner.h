@@ -11,6 +11,7 @@
 // What NextComment found besides the comment's text.
 struct FoundComment {
   int32_t column = 1;     // destination column of the opening delimiter
+  int64_t offset = 0;     // source offset of the opening delimiter
   bool line = false;      // a line comment: "//" and any further "/" to the line end
   uint16_t slashes = 0;   // of a line comment's opener, 2 or more
 };

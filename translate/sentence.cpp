@@ -91,6 +91,7 @@ Translation TranslateSentence(Translator& t, const Piece& piece, bool ask) {
       } else {
         const bool added = ask && AskForEntry(t, piece, current) == EntryResult::Added;
         if (!added) {
+          if (!ask) result.untranslated = current;
           result.text = piece.text;
           result.end = ask ? SentenceEnd::Stopped : SentenceEnd::Untranslated;
           return result;

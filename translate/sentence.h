@@ -19,6 +19,7 @@ enum class SentenceEnd {
 struct Translation {
   LongString text;
   SentenceEnd end = SentenceEnd::Translated;
+  LongString untranslated;  // after Untranslated: the part the dialogue would have asked about
 };
 
 // The translation of piece.text (the side-2 phrases of the runs found, end
