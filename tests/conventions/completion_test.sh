@@ -20,7 +20,7 @@ completions=$scratch/prefix/share/bash-completion/completions
 # a directory and files they do not take.
 mkdir -p "$scratch/work/sub dir" && cd "$scratch/work" || exit 1
 touch a.pas B.PAS c.Pas notes.txt w.dic W2.DIC x.cod Y.COD Tiles.Cod HERO.LIB l.lib k.Lib pas dic.pas.bak \
-  game.pal de-en.index de-en.dict.dz hero-0.png Walk.PNG
+  game.pal de-en.index de-en.dict.dz todo.po hero-0.png Walk.PNG
 
 failures=0
 # expect PROGRAM 'LINE' [WORD...]: completing at the end of LINE offers
@@ -68,7 +68,9 @@ expect translate 'translate a.pas out W' W2.DIC
 expect translate 'translate a.pas out w.dic ' 0 1 2
 expect translate 'translate a.pas out w.dic 1' 1
 expect translate 'translate a.pas out w.dic 1 '
-expect translate 'translate -' --help -h --version --encoding= --dictionary-encoding= --glossary= --no-suggestions
+expect translate 'translate -' --help -h --version --encoding= --dictionary-encoding= --glossary= --no-suggestions \
+  --check -r --recursive --po= --import-po=
+expect translate 'translate --import-po=to' --import-po=todo.po
 expect translate 'translate --glossary ' de-en.index de-en.dict.dz 'sub dir'
 expect translate 'translate --glossary=de' --glossary=de-en.index --glossary=de-en.dict.dz
 expect translate 'translate --glossary de-en.index --no-suggestions a.pas out ' w.dic W2.DIC 'sub dir'
@@ -110,7 +112,7 @@ expect spriteview 'spriteview --scale 1' 1 10 11 12 13 14 15 16
 expect spriteview 'spriteview --scale 17'
 expect spriteview 'spriteview --palette g' game.pal
 expect spriteview 'spriteview --palette ' a.pas B.PAS c.Pas notes.txt w.dic W2.DIC x.cod Y.COD Tiles.Cod \
-  HERO.LIB l.lib k.Lib pas dic.pas.bak game.pal de-en.index de-en.dict.dz hero-0.png Walk.PNG 'sub dir'
+  HERO.LIB l.lib k.Lib pas dic.pas.bak game.pal de-en.index de-en.dict.dz todo.po hero-0.png Walk.PNG 'sub dir'
 expect spriteview 'spriteview --png out --scale 3 --palette game.pal ' x.cod Y.COD Tiles.Cod HERO.LIB l.lib \
   k.Lib 'sub dir'
 expect spriteview 'spriteview --scale 3 HERO.LIB --png out '
