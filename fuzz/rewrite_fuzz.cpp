@@ -9,7 +9,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/translate_fuzz.h"
-#include "translate/driver.h"
+#include "translate/run.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 #include "translate/check.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -26,15 +25,12 @@
 #include "translate/po_file.h"
 #include "translate/reemit.h"
 #include "translate/scanner.h"
+#include "translate/source_walk.h"
 #include "translate/suggestions.h"
 
 namespace {
 
 constexpr std::string_view kUsage = "usage: translate --check [-r] [--po=FILE] SOURCE... DICTIONARY [1|2]";
-
-bool EndsWith(const std::string& s, std::string_view end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
 
 // A text of the run's code page in UTF-8 for the report, its control codes
 // (a tab, a lone carriage return) as blanks.
@@ -213,15 +209,6 @@ bool ParseCheck(Translator& t, const std::vector<std::string>& args, CheckReques
 
 }  // namespace
 
-bool IsPascalFile(const std::string& name) {
-  std::string lower = name;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  for (std::string_view ext : {".pas", ".pp", ".p", ".dpr", ".lpr", ".dpk", ".inc"}) {
-    if (EndsWith(lower, ext)) return true;
-  }
-  return false;
-}
-
 bool ListSources(const CheckRequest& request, std::vector<std::string>& files, std::string& error) {
   namespace fs = std::filesystem;
   for (const std::string& source : request.sources) {
@@ -239,21 +226,7 @@ bool ListSources(const CheckRequest& request, std::vector<std::string>& files, s
       error = source + " is a directory: walk it with -r";
       return false;
     }
-    std::vector<std::string> found;
-    fs::recursive_directory_iterator walk(source, fs::directory_options::skip_permission_denied, ec);
-    for (; !ec && walk != fs::recursive_directory_iterator(); walk.increment(ec)) {
-      const fs::directory_entry& entry = *walk;
-      std::error_code fileError;
-      if (entry.is_regular_file(fileError) && IsPascalFile(entry.path().filename().string())) {
-        found.push_back(entry.path().string());
-      }
-    }
-    if (ec) {
-      error = "cannot walk " + source + ": " + ec.message();
-      return false;
-    }
-    std::sort(found.begin(), found.end());
-    files.insert(files.end(), found.begin(), found.end());
+    if (!WalkPascalFiles(source, {}, files, error)) return false;
   }
   return true;
 }

@@ -30,9 +30,6 @@ struct CheckRequest {
 // source that does not exist or a directory without recursive.
 bool ListSources(const CheckRequest& request, std::vector<std::string>& files, std::string& error);
 
-// Whether name ends in one of the Pascal extensions, in any letter case.
-bool IsPascalFile(const std::string& name);
-
 // The whole report on the command line args (without the program's name);
 // returns the exit code. Messages go to standard error.
 int RunCheck(Translator& t, const std::vector<std::string>& args);

@@ -80,6 +80,10 @@ void ShowUsage(Translator& t) {
 
 bool FileExists(const std::string& name) { return platform::name_exists(name); }
 
+bool ParseDirection(const std::string& text, long& value) {
+  return ParseWholeNumber(text, value) && value >= 0 && value <= 2;
+}
+
 namespace {
 
 // Whether a is option (then value stays empty, and a following argument
@@ -113,6 +117,10 @@ std::vector<std::string> TakeOptions(Translator& t, const std::vector<std::strin
     const std::string& a = args[k];
     if (a == "--no-suggestions") {
       t.suggestions = false;
+      continue;
+    }
+    if (a == "-r" || a == "--recursive") {
+      t.recursive = true;
       continue;
     }
     std::string value;
@@ -150,7 +158,10 @@ std::vector<std::string> TakeOptions(Translator& t, const std::vector<std::strin
 }
 
 void ParseCommandLine(Translator& t, const std::vector<std::string>& allArgs) {
-  const std::vector<std::string> args = TakeOptions(t, allArgs);
+  ParseParameters(t, TakeOptions(t, allArgs));
+}
+
+void ParseParameters(Translator& t, const std::vector<std::string>& args) {
   const size_t n = args.size();
   if (n == 0 || n > 4) ShowUsage(t);
   long value = 1;

@@ -91,7 +91,7 @@ std::string DictionaryTextIn(const Translator& t, platform::CodePage cp, bool& e
   // An entry read from the file with characters the source's code page
   // lacks: its phrases as the file had them.
   auto original = [&](char tag, const std::string& phrase) {
-    const platform::Conversion c = platform::convert_text(phrase, t.dictCodePage, cp);
+    const platform::Conversion c = platform::convert_text(phrase, platform::CodePage::Utf8, cp);
     exact = exact && c.exact;
     out += tag;
     out += c.text;

@@ -167,7 +167,9 @@ void AddPair(Translator& t, const LongString& d, const LongString& e) {
   if (!added) FatalError(t, FatalCode::PoolFull);
   // Nothing read is lost: an entry changed on the way is saved as it was read.
   if ((!exactD || !exactE) && t.table.entries.size() > before) {
-    t.dictOriginals[static_cast<int32_t>(before)] = {std::string(d.view()), std::string(e.view())};
+    t.dictOriginals[static_cast<int32_t>(before)] = {
+        platform::convert_text(d.view(), t.dictCodePage, platform::CodePage::Utf8).text,
+        platform::convert_text(e.view(), t.dictCodePage, platform::CodePage::Utf8).text};
   }
 }
 

@@ -14,17 +14,11 @@
 
 #include "platform/bytefile.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/exit.h"
-#include "translate/command_line.h"
-#include "translate/dictionary_read.h"
-#include "translate/fatal_error.h"
 #include "translate/line_comment.h"
 #include "translate/phrase_table.h"
 #include "translate/reemit.h"
 #include "translate/save_question.h"
 #include "translate/scanner.h"
-#include "translate/stop.h"
 
 namespace {
 
@@ -88,13 +82,14 @@ void DetectCodePages(Translator& t) {
   ChooseCodePages(t, ReadFileStart(t.sourceName).view(), ReadFileStart(t.dictName).view());
 }
 
-void OpenFiles(Translator& t) {
+void OpenFiles(Translator& t, bool newTable) {
   DetectCodePages(t);
   platform::open_read(t.sourceFile, t.sourceName);
   t.dest.wrapLineEnd = FirstLineEnd(t.sourceFile);
   t.dest.column = 1;
   t.dest.codePage = t.sourceCodePage;
   platform::create(t.dest.file, t.destName);
+  if (!newTable) return;
   InitPhraseTable(t.table);
   t.dictionaryChanged = false;
   t.dictBytesRead = 0;
@@ -117,13 +112,7 @@ void FinishRun(Translator& t) {
   ReleasePhraseTable(t.table);
 }
 
-void RunTranslator(Translator& t, const std::vector<std::string>& args) {
-  ParseCommandLine(t, args);
-  OpenFiles(t);
-  platform::con_clear(t.con);
-  ReadDictionary(t);
-  if (!AddBuiltinEntries(t.table)) FatalError(t, FatalCode::PoolFull);
-  platform::con_clear(t.con);
+bool TranslateSource(Translator& t) {
   LongString comment;
   bool stopped = false;
   while (!stopped && !platform::at_end(t.sourceFile)) {
@@ -135,13 +124,5 @@ void RunTranslator(Translator& t, const std::vector<std::string>& args) {
     }
     platform::con_tick(t.con);  // the OLD and NEW lines, now and then
   }
-  if (stopped) CopyRestOfSource(t);
-  const bool changed = t.dictionaryChanged;
-  FinishRun(t);
-  if (stopped) {
-    // A stop ends the run as the end of input at a question does.
-    const bool saved = changed && !t.dictionaryChanged;
-    const std::string message = platform::cp437_to_message(StopMessage(saved), platform::con_charset(t.con));
-    throw platform::ProgramExit{platform::kEndOfInputExit, message};
-  }
+  return stopped;
 }

@@ -1,5 +1,5 @@
-// The run of translate from the command line to the end of the source:
-// files opened, the dictionary read, every comment rewritten, the end.
+// The steps of a run of translate: the code pages chosen, the files opened,
+// every comment of a source rewritten, the end with the save question.
 #pragma once
 
 #include <string>
@@ -16,9 +16,13 @@
 void ChooseCodePages(Translator& t, std::string_view sourceStart, std::string_view dictStart);
 // ChooseCodePages on the first bytes of t.sourceName and t.dictName.
 void DetectCodePages(Translator& t);
-// Chooses the code pages, opens source and destination, prepares the empty
-// dictionary structures.
-void OpenFiles(Translator& t);
+// Chooses the code pages, opens source and destination, and (with
+// newTable) prepares the empty dictionary structures.
+void OpenFiles(Translator& t, bool newTable = true);
+// Rewrites the comments of the open source into the open destination,
+// asking for what the dictionary lacks; true when the user stopped at a
+// question (the rest of the source not yet copied).
+bool TranslateSource(Translator& t);
 // Copies the source from where the scanner stands to its end into the
 // destination, byte for byte.
 void CopyRestOfSource(Translator& t);
@@ -26,6 +30,3 @@ void CopyRestOfSource(Translator& t);
 // destination closed, the save question when the dictionary has grown and
 // someone can still answer, the table released.
 void FinishRun(Translator& t);
-// The whole run after the console has been opened: returns normally after
-// FinishRun; every other way out throws platform::ProgramExit.
-void RunTranslator(Translator& t, const std::vector<std::string>& args);

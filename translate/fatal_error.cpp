@@ -33,6 +33,9 @@ const Messages kMessages[] = {
     // it is read.
     {"Dictionary and destination file must be different",
      "W\x94rterbuch und Zieldatei m\x81ssen verschieden sein"},
+    // Two sources of a project run with one name below the directory.
+    {"Two sources would be written to one destination: ",
+     "Zwei Quelltexte k\x84men in dieselbe Zieldatei: "},
 };
 constexpr int kCodes = static_cast<int>(std::size(kMessages));
 
@@ -46,6 +49,7 @@ const Messages& MessagesOf(FatalCode code) {
 std::string NamedFile(const Translator& t, FatalCode code) {
   if (code == FatalCode::DictionaryNotOpened) return NameForConsole(t.con, t.dictName);
   if (code == FatalCode::SourceNotOpened) return NameForConsole(t.con, t.sourceName);
+  if (code == FatalCode::SourcesShareDestination) return NameForConsole(t.con, t.destName);
   return {};
 }
 

@@ -14,6 +14,7 @@ enum class FatalCode {
   SourceNotOpened = 6,
   SourceIsDestination = 7,
   DictionaryIsDestination = 8,
+  SourcesShareDestination = 9,  // a project run would write two sources into one file
 };
 
 // Clears the screen, shows the English message of code on line 1, a line of

@@ -16,9 +16,9 @@
 #include "platform/exit.h"
 #include "translate/check.h"
 #include "translate/console_text.h"
-#include "translate/driver.h"
 #include "translate/help.h"
 #include "translate/po_import.h"
+#include "translate/run.h"
 #include "translate/translator.h"
 
 namespace {
