@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::string_view kHelpEnglish =
     "Usage: translate source[.pas] destination[.pas] dictionary[.dic] [0|1|2]\n"
+    "       translate [-r] SOURCE... DIRECTORY dictionary[.dic] [0|1|2]\n"
     "       translate --check [-r] [--po=FILE] SOURCE... dictionary[.dic] [1|2]\n"
     "       translate --import-po=FILE dictionary[.dic] [1|2]\n"
     "       translate --help | --version\n"
@@ -40,7 +41,9 @@ constexpr std::string_view kHelpEnglish =
     "  --check                     write nothing, ask nothing: list every piece a\n"
     "                              run would ask about (FILE:LINE:COLUMN) and a\n"
     "                              summary; exit 0 all covered, 1 some not, 2 error\n"
-    "  -r, --recursive             with --check: walk directories for Pascal files\n"
+    "  -r, --recursive             walk source directories for Pascal files (.pas\n"
+    "                              .pp .p .dpr .lpr .dpk .inc); into DIRECTORY\n"
+    "                              they go to the same relative paths\n"
     "  --po=FILE                   with --check: those pieces as a PO file\n"
     "  --import-po=FILE            add a PO file's translations to the dictionary\n"
     "  -h, --help                  show this help and exit\n"
