@@ -14,11 +14,14 @@
 
 #include "platform/bytefile.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/exit.h"
 #include "translate/line_comment.h"
 #include "translate/phrase_table.h"
 #include "translate/reemit.h"
 #include "translate/save_question.h"
 #include "translate/scanner.h"
+#include "translate/stop.h"
 
 namespace {
 
@@ -100,6 +103,16 @@ void CopyRestOfSource(Translator& t) {
   while (!platform::at_end(src)) {
     while (src.pos < src.end) platform::write_byte(t.dest.file, src.buf[src.pos++]);
   }
+}
+
+void EndRun(Translator& t, bool stopped) {
+  const bool changed = t.dictionaryChanged;
+  FinishRun(t);
+  if (!stopped) return;
+  // A stop ends the run as the end of input at a question does.
+  const bool saved = changed && !t.dictionaryChanged;
+  const std::string message = platform::cp437_to_message(StopMessage(saved), platform::con_charset(t.con));
+  throw platform::ProgramExit{platform::kEndOfInputExit, message};
 }
 
 void FinishRun(Translator& t) {

@@ -30,3 +30,6 @@ void CopyRestOfSource(Translator& t);
 // destination closed, the save question when the dictionary has grown and
 // someone can still answer, the table released.
 void FinishRun(Translator& t);
+// FinishRun, and after a stop the end with the stop message and the exit
+// code of the end of input (throws platform::ProgramExit).
+void EndRun(Translator& t, bool stopped);

@@ -13,15 +13,17 @@
 // beside the target and renamed over it by this file's own code, which
 // sees every failed write (the library drops write errors without a word).
 //
-// The library's rule that a handler must not return from a fatal error is
-// kept by never giving it the chance to raise one that matters: its fatal
-// reports are a failed read (the memory file cannot fail), the closing
-// "found N fatal errors" (raised only when the handler counts errors in
-// glibc's error_message_count, which this one leaves alone; the errors
-// themselves arrive as ordinary ones), and an output file it cannot open
-// (the memory file is opened here first; after such a report the library
-// would go on with no file). Should one still come, the handler records
-// it and returns, and the call fails with its message.
+// The library asks a handler not to return from a fatal error, and gives
+// it no safe way out of its own code. Its fatal reports, and why none can
+// reach the handler here: a failed read (the file in memory cannot fail);
+// the closing "found N fatal errors" (raised only when glibc's
+// error_message_count, which the library sets to 0 first, has grown: its
+// own handler counts there, this one does not, and the errors themselves
+// come as ordinary reports); and an output file it cannot open (the file
+// in memory is opened here first, since after that report the library
+// would write on with no file at all). Should one come all the same, the
+// handler records it and returns, and the call fails with its message.
+// (Only running out of memory ends the program inside the library.)
 #include "translate/po_file.h"
 
 #include <fcntl.h>
@@ -67,15 +69,32 @@ struct Report {
 };
 Report* report = nullptr;  // set while a call holds libraryLock
 
-// The library's text on one line.
-std::string OneLine(const char* text) {
+// A text from the file or the library fit for one line on a terminal:
+// line breaks and tabs become spaces (runs of them one), other control
+// characters and bytes that are not UTF-8 "?". A hostile file's bytes in a
+// message cannot move the cursor or change the colours.
+std::string Printable(std::string_view text) {
   std::string out;
-  for (const char* p = text == nullptr ? "" : text; *p != '\0'; ++p) {
-    const char c = *p == '\n' || *p == '\r' || *p == '\t' ? ' ' : *p;
-    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-    out += c;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t at = pos;
+    char32_t ch = 0;
+    const bool valid = platform::decode_char(platform::CodePage::Utf8, text, pos, ch);
+    if (valid && (ch == '\n' || ch == '\r' || ch == '\t' || ch == ' ')) {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else if (!valid || ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) {
+      out += '?';
+    } else {
+      out.append(text.substr(at, pos - at));
+    }
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// The library's text on one line.
+std::string OneLine(const char* text) {
+  const std::string out = Printable(text == nullptr ? "" : text);
   return out.empty() ? "error" : out;
 }
 
@@ -185,6 +204,7 @@ class MemoryFile {
 
 // ------------------------------------------------------------------ texts
 
+// Whether a text is UTF-8 without NUL: as it can stand in a PO file.
 bool IsUtf8(std::string_view text) {
   size_t pos = 0;
   char32_t ch = 0;
@@ -193,9 +213,6 @@ bool IsUtf8(std::string_view text) {
   }
   return true;
 }
-
-// Whether a text can stand in a PO file as it is: UTF-8 without NUL.
-bool Fits(const std::string& text) { return text.find('\0') == std::string::npos && IsUtf8(text); }
 
 // The untranslated part as extracted comment lines: one per line of the
 // text, each ended by a newline; nothing for an empty text.
@@ -210,13 +227,6 @@ std::string CommentLines(const std::string& text) {
     }
   }
   if (!out.empty() && out.back() != '\n') out += '\n';
-  return out;
-}
-
-// A header field's value on one line.
-std::string FieldValue(const std::string& text) {
-  std::string out;
-  for (const char c : text) out += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
   return out;
 }
 
@@ -243,21 +253,19 @@ std::string HeaderText(const std::string& path, const PoHeader& header) {
   }
   if (project.empty()) project = "translate";
   const std::string date = Now();
-  return "Project-Id-Version: " + FieldValue(project) +
-         "\n"
-         "Report-Msgid-Bugs-To: \n"
-         "POT-Creation-Date: " +
-         date + "\nPO-Revision-Date: " + date +
-         "\n"
-         "Last-Translator: Automatically generated\n"
-         "Language-Team: none\n"
-         "Language: " +
-         FieldValue(header.language) +
-         "\n"
-         "MIME-Version: 1.0\n"
-         "Content-Type: text/plain; charset=UTF-8\n"
-         "Content-Transfer-Encoding: 8bit\n"
-         "X-Generator: translate\n";
+  std::string text;
+  text += "Project-Id-Version: " + Printable(project) + "\n";
+  text += "Report-Msgid-Bugs-To: \n";
+  text += "POT-Creation-Date: " + date + "\n";
+  text += "PO-Revision-Date: " + date + "\n";
+  text += "Last-Translator: Automatically generated\n";
+  text += "Language-Team: none\n";
+  text += "Language: " + Printable(header.language) + "\n";
+  text += "MIME-Version: 1.0\n";
+  text += "Content-Type: text/plain; charset=UTF-8\n";
+  text += "Content-Transfer-Encoding: 8bit\n";
+  text += "X-Generator: translate\n";
+  return text;
 }
 
 // ---------------------------------------------------------------- writing
@@ -265,11 +273,11 @@ std::string HeaderText(const std::string& path, const PoHeader& header) {
 // Why an entry cannot be written, or empty.
 std::string EntryFault(const PoEntry& e, std::unordered_set<std::string_view>& seen) {
   if (e.msgid.empty()) return "an empty piece";
-  if (!Fits(e.msgid)) return "a piece that is not UTF-8 or holds a NUL byte";
-  if (!Fits(e.untranslated)) return "an untranslated part that is not UTF-8 or holds a NUL byte";
-  if (!Fits(e.suggestion)) return "a suggestion that is not UTF-8 or holds a NUL byte";
+  if (!IsUtf8(e.msgid)) return "a piece that is not UTF-8 or holds a NUL byte";
+  if (!IsUtf8(e.untranslated)) return "an untranslated part that is not UTF-8 or holds a NUL byte";
+  if (!IsUtf8(e.suggestion)) return "a suggestion that is not UTF-8 or holds a NUL byte";
   for (const PoPlace& p : e.places) {
-    if (p.file.empty() || !Fits(p.file) || p.file.find_first_of("\r\n") != std::string::npos) {
+    if (p.file.empty() || !IsUtf8(p.file) || p.file.find_first_of("\r\n") != std::string::npos) {
       return "a file name that cannot stand in a PO file";
     }
   }
@@ -325,7 +333,8 @@ bool PoText(const std::string& path, const std::vector<PoEntry>& entries, const 
     whole = whole && n == entries.size() + 1;
   }
   if (!whole) {
-    error = path + ": the PO library's output does not read back whole" + (call.Failed() ? " (" + call.First() + ")" : "");
+    error = path + ": the PO library's output does not read back whole";
+    if (call.Failed()) error += " (" + call.First() + ")";
     return false;
   }
   return true;
@@ -431,7 +440,7 @@ std::string CharsetOf(const char* header) {
   const size_t at = lower.find("charset=");
   if (at == std::string::npos) return {};
   size_t end = at + 8;
-  while (end < value.size() && value[end] != ';' && value[end] != ' ' && value[end] != '\t' && value[end] != '\n') ++end;
+  while (end < value.size() && std::strchr("; \t\n", value[end]) == nullptr) ++end;
   std::string charset = value.substr(at + 8, end - at - 8);
   if (charset == "CHARSET") return {};
   return charset;
@@ -513,10 +522,6 @@ bool WritePoFile(const std::string& path, const std::vector<PoEntry>& entries, s
       return false;
     }
   }
-  if (!Fits(header.project) || !Fits(header.language)) {
-    error = path + ": the header's project or language is not UTF-8";
-    return false;
-  }
   std::string text;
   return PoText(path, entries, header, text, error) && ReplaceFile(path, text, error);
 }
@@ -529,7 +534,9 @@ bool ReadPoFile(const std::string& path, std::vector<PoPair>& pairs, std::string
   MemoryFile memory;
   LibraryCall call(path);
   if (!memory.Ready(error)) return false;
-  if (!memory.Put(bytes)) {
+  // A byte order mark, as some editors put before UTF-8, is no PO syntax.
+  const size_t skip = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  if (!memory.Put(std::string_view(bytes).substr(skip))) {
     error = "cannot fill a file in memory for the PO library: " + Reason(errno);
     return false;
   }
@@ -551,7 +558,7 @@ bool ReadPoFile(const std::string& path, std::vector<PoPair>& pairs, std::string
     const std::string own = CharsetOf(po_file_domain_header(file.get(), *domain));
     if (!own.empty()) charset = own;
     if (!convert.Use(charset)) {
-      error = path + ": the charset \"" + charset + "\" of its header is unknown";
+      error = path + ": the charset \"" + Printable(charset) + "\" of its header is unknown";
       return false;
     }
     const MessageIterator it(po_message_iterator(file.get(), *domain));
@@ -564,7 +571,8 @@ bool ReadPoFile(const std::string& path, std::vector<PoPair>& pairs, std::string
       }
       PoPair pair;
       if (!convert.Convert(msgid, pair.msgid) || !convert.Convert(msgstr, pair.msgstr)) {
-        error = path + ": a message is not valid " + (charset.empty() ? "UTF-8 (the header names no charset)" : charset);
+        error = path + ": a message is not valid " +
+                (charset.empty() ? std::string("UTF-8 (the header names no charset)") : Printable(charset));
         return false;
       }
       found.push_back(std::move(pair));

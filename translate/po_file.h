@@ -21,9 +21,10 @@ struct PoEntry {
   std::string suggestion;        // the best suggestion, or empty
 };
 
-// What the header says beyond the fixed fields. Empty project: the PO
-// file's name without its extension. Empty language: the field left empty
-// for the translator's tool to fill in.
+// What the header says beyond the fixed fields, each on one line (control
+// characters and bytes that are not UTF-8 become "?"). Empty project: the
+// PO file's name without its extension. Empty language: the field left
+// empty for the translator's tool to fill in.
 struct PoHeader {
   std::string project;   // Project-Id-Version
   std::string language;  // Language, e.g. "en" or "de"
@@ -47,8 +48,9 @@ struct PoPair {
 // Reads a PO file: every entry that is translated (msgstr not empty), not
 // fuzzy, not obsolete, without plural forms and not the header, in the
 // file's order. Texts in another charset (named by the header) are turned
-// into UTF-8; a file whose header names none must be UTF-8. A file the
-// library finds broken gives false with error "FILE:LINE: message" (the
-// library's first error and its place; "FILE: message" where it gives no
-// line), and no pairs.
+// into UTF-8; a file whose header names none must be UTF-8 (a byte order
+// mark at its start is passed over). A file the library finds broken gives
+// false with error "FILE:LINE: message" (the library's first error and its
+// place; "FILE: message" where it gives no line), and no pairs; so does a
+// file that cannot be read, or whose texts are not in its charset.
 bool ReadPoFile(const std::string& path, std::vector<PoPair>& pairs, std::string& error);

@@ -8,7 +8,6 @@
 #include "platform/bytefile.h"
 #include "platform/codepage.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/exit.h"
 #include "platform/names.h"
 #include "translate/command_line.h"
@@ -17,7 +16,6 @@
 #include "translate/driver.h"
 #include "translate/fatal_error.h"
 #include "translate/source_walk.h"
-#include "translate/stop.h"
 
 namespace fs = std::filesystem;
 
@@ -205,11 +203,5 @@ void RunProject(Translator& t) {
     platform::close(t.sourceFile);
     platform::close(t.dest.file);
   }
-  const bool changed = t.dictionaryChanged;
-  FinishRun(t);
-  if (stopped) {
-    const bool saved = changed && !t.dictionaryChanged;
-    const std::string message = platform::cp437_to_message(StopMessage(saved), platform::con_charset(t.con));
-    throw platform::ProgramExit{platform::kEndOfInputExit, message};
-  }
+  EndRun(t, stopped);
 }

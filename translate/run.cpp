@@ -2,14 +2,11 @@
 #include "translate/run.h"
 
 #include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/exit.h"
 #include "translate/command_line.h"
 #include "translate/dictionary_read.h"
 #include "translate/driver.h"
 #include "translate/fatal_error.h"
 #include "translate/project.h"
-#include "translate/stop.h"
 
 void RunTranslator(Translator& t, const std::vector<std::string>& args) {
   const std::vector<std::string> params = TakeOptions(t, args);
@@ -26,12 +23,5 @@ void RunTranslator(Translator& t, const std::vector<std::string>& args) {
   platform::con_clear(t.con);
   const bool stopped = TranslateSource(t);
   if (stopped) CopyRestOfSource(t);
-  const bool changed = t.dictionaryChanged;
-  FinishRun(t);
-  if (stopped) {
-    // A stop ends the run as the end of input at a question does.
-    const bool saved = changed && !t.dictionaryChanged;
-    const std::string message = platform::cp437_to_message(StopMessage(saved), platform::con_charset(t.con));
-    throw platform::ProgramExit{platform::kEndOfInputExit, message};
-  }
+  EndRun(t, stopped);
 }
