@@ -237,3 +237,33 @@ chunked 40 >"$work/dz"
 { cat "$work/index"; printf '\0'; head -c 22 "$work/dz"; printf '\xff\xff'; tail -c +25 "$work/dz"; } >"$glossary/table_outside.bin"
 { cat "$work/index"; printf '\0'; head -c 200 "$work/dz"; } >"$glossary/cut_chunks.bin"
 { cat "$work/index"; printf '\0'; head -c 60 "$work/dz"; printf '\xff\xff\xff\xff'; tail -c +65 "$work/dz"; } >"$glossary/bad_deflate.bin"
+
+# PO files: settled, fuzzy, obsolete, untranslated and plural entries, a
+# context, continued strings with escapes, charsets other than UTF-8 (one
+# of them stateful), none at all, two domains; and damage: a string left
+# open, an unknown keyword, a duplicate, a bad escape, bytes outside the
+# charset, a header cut short.
+po="$out/fuzz_po_read"
+rm -rf "$po"
+mkdir -p "$po"
+po_header() { printf 'msgid ""\nmsgstr ""\n"Project-Id-Version: seeds\\n"\n"Content-Type: text/plain; charset=%s\\n"\n"Content-Transfer-Encoding: 8bit\\n"\n\n' "$1"; }
+{ po_header UTF-8
+  printf '#. lesen\n#: src/a.pas:12 src/b.pas:3\nmsgid "Zeile lesen"\nmsgstr "read a line"\n\n'
+  printf '#, fuzzy\nmsgid "Z\xc3\xa4hler"\nmsgstr "counter"\n\nmsgid "offen"\nmsgstr ""\n\n'
+  printf '#~ msgid "alt"\n#~ msgstr "old"\n\nmsgid "Datei"\nmsgid_plural "Dateien"\nmsgstr[0] "file"\nmsgstr[1] "files"\n\n'
+  printf 'msgctxt "Men\xc3\xbc"\nmsgid "Ende"\nmsgstr "Quit"\n\n#| msgid "Gr\xc3\xb6\xc3\x9fe alt"\nmsgid "Gr\xc3\xb6\xc3\x9fe"\nmsgstr "size \xe2\x82\xac"\n\n'
+  printf 'msgid ""\n"erste Zeile\\n"\n"zweite \\"Zeile\\" \\\\ \\t"\nmsgstr ""\n"first line\\n"\n"second \\"line\\""\n'
+} >"$po/kinds.po"
+{ po_header ISO-8859-1; printf 'msgid "Z\xe4hler f\xfcr Gr\xf6\xdfe"\nmsgstr "counter \xa7"\n'; } >"$po/latin1.po"
+{ po_header CP1252; printf 'msgid "\x84Preis\x93 in \x80"\nmsgstr "\x93price\x94"\n'; } >"$po/cp1252.po"
+{ po_header ISO-2022-JP; printf 'msgid "\x1b$B$3$s\x1b(B"\nmsgstr "hello"\n'; } >"$po/iso2022.po"
+printf 'msgid "Gr\xc3\xb6\xc3\x9fe"\nmsgstr "size"\n' >"$po/no_header.po"
+{ po_header UTF-8; printf 'msgid "eins"\nmsgstr "one"\n\ndomain "zwei"\n\n'; po_header ISO-8859-1; printf 'msgid "zw\xf6lf"\nmsgstr "twelve"\n'; } >"$po/domains.po"
+{ po_header UTF-8; printf 'msgid "eins"\nmsgstr "one"\n\nmsgid "zwei\nmsgstr "two"\n'; } >"$po/open_string.po"
+{ po_header UTF-8; printf 'msgid "eins"\nmsgstr "one"\nmsgtext "x"\n'; } >"$po/unknown_keyword.po"
+{ po_header UTF-8; printf 'msgid "eins"\nmsgstr "one"\n\nmsgid "eins"\nmsgstr "two"\n'; } >"$po/duplicate.po"
+{ po_header UTF-8; printf 'msgid "a\\q"\nmsgstr "b"\n'; } >"$po/bad_escape.po"
+{ po_header UTF-8; printf 'msgid "\xfc"\nmsgstr "b"\n'; } >"$po/bad_utf8.po"
+{ po_header ASCII; printf 'msgid "Z\xe4hler"\nmsgstr "counter"\n'; } >"$po/outside_charset.po"
+{ po_header NO-SUCH-9; printf 'msgid "a"\nmsgstr "b"\n'; } >"$po/unknown_charset.po"
+po_header UTF-8 | head -c 40 >"$po/cut_header.po"

@@ -32,7 +32,7 @@ if ! command -v clang++ >/dev/null; then
 fi
 
 targets=(fuzz_sprite_walk fuzz_library_split fuzz_sprite_view fuzz_sprite_picture fuzz_dictionary_read fuzz_source_rewrite
-  fuzz_code_pages fuzz_glossary)
+  fuzz_code_pages fuzz_glossary fuzz_po_read)
 declare -A max_len=(
   [fuzz_sprite_walk]=262144      # four of the largest sprites
   [fuzz_library_split]=262144
@@ -42,6 +42,7 @@ declare -A max_len=(
   [fuzz_source_rewrite]=131072   # enough comments to fill the dictionary
   [fuzz_code_pages]=65536
   [fuzz_glossary]=65536          # an index and a data file of many chunks
+  [fuzz_po_read]=65536           # PO files of many entries
 )
 
 cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -53,8 +54,14 @@ seeds="$root/$dir/fuzz/seeds"
 common=(-timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
 # Options of one target: the picture reader may allocate no block larger
 # than a sprite's picture needs, whatever size a PNG header claims.
+# The PO reader's fuzzing is led by the format's keywords: the library that
+# parses is not instrumented, so only its callers' branches guide the search.
+# It leaves small blocks of its own unfreed on many inputs, each of which
+# would start a leak search after the run (ten times the run's time); leaks
+# are looked for once, when the fuzzer ends.
 declare -A own=(
   [fuzz_sprite_picture]=-malloc_limit_mb=16
+  [fuzz_po_read]="-dict=$root/fuzz/po.dict -detect_leaks=0"
 )
 
 # The inputs a target starts from: its seeds and its regression files.

@@ -2,10 +2,13 @@
 // tools, translations made with those tools come back through ReadPoFile,
 // and hostile or broken files give one error line and no pairs.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -132,6 +135,18 @@ TEST_F(PoFileTest, HeaderDefaultsToTheFileName) {
     std::string err;
     EXPECT_EQ(Shell("LC_ALL=C msgfmt --check -o /dev/null '" + po + "'", dir, &err), 0) << err;
   }
+}
+
+// A file name that is not UTF-8 still makes a valid header.
+TEST_F(PoFileTest, HeaderFromAFileNameThatIsNotUtf8) {
+  const std::string latin = dir / "Z\xE4hler.po";
+  std::string error;
+  ASSERT_TRUE(WritePoFile(latin, {{"eins", "eins", {{"a.pas", 1}}, ""}}, error, {"", "de\x1B[2J"})) << error;
+  const std::string text = ReadFile(latin);
+  EXPECT_TRUE(Contains(text, "\"Project-Id-Version: Z?hler\\n\"")) << text;
+  EXPECT_TRUE(Contains(text, "\"Language: de?[2J\\n\"")) << text;
+  std::vector<PoPair> pairs;
+  EXPECT_TRUE(ReadPoFile(latin, pairs, error)) << error;
 }
 
 TEST_F(PoFileTest, NoEntriesGiveAHeaderOnly) {
@@ -275,7 +290,8 @@ TEST_P(ReadPo, GivesThePairsOrTheFirstError) {
     EXPECT_TRUE(pairs.empty());
     EXPECT_TRUE(StartsWith(error, po + c.error)) << error;
     EXPECT_TRUE(Contains(error, c.says)) << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    // One line, and nothing of the file's bytes that a terminal would act on.
+    for (const char ch : error) EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) << error;
   }
 }
 
@@ -305,6 +321,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "msgid \"\x84Preis\x93 in \x80\"\nmsgstr \"\x93price\x94 in \x80\"\n",
                  {{"„Preis“ in €", "“price” in €"}}},
         ReadCase{"NoHeaderUtf8", "msgid \"Größe\"\nmsgstr \"size\"\n", {{"Größe", "size"}}},
+        ReadCase{"ByteOrderMark", "\xEF\xBB\xBF" + kUtf8Header + "msgid \"Größe\"\nmsgstr \"size\"\n",
+                 {{"Größe", "size"}}},
         ReadCase{"Empty", "", {}},
         ReadCase{"UnknownKeyword", kUtf8Header + "msgid \"eins\"\nmsgstr \"one\"\nmsgtext \"x\"\n", {}, ":8: ",
                  "msgtext"},
@@ -316,9 +334,17 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"BadEscape", kUtf8Header + "msgid \"a\\q\"\nmsgstr \"one\"\n", {}, ":6: "},
         ReadCase{"OpenString", kUtf8Header + "msgid \"eins\"\nmsgstr \"one\"\n\nmsgid \"zwei\nmsgstr \"two\"\n", {},
                  ":1", "string"},
+        ReadCase{"EscapesInKeyword", kUtf8Header + "msgid \"a\"\nmsgstr \"b\"\n\x1B]0;x\x07\x1B[2Jmsg\xFF \"c\"\n", {},
+                 ":8: "},
+        ReadCase{"EscapesInCharset",
+                 "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=\x1B[2J\xFF\\n\"\n\n"
+                 "msgid \"a\"\nmsgstr \"b\"\n",
+                 {},
+                 ": ", "charset \"?[2J?\""},
         ReadCase{"Binary", std::string("\x00\x01\xFF\xFEmsgid \"\x00\"\n\x7F\"", 16), {}, ":1: "},
         ReadCase{"UnknownCharset",
-                 "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=NO-SUCH-9\\n\"\n\nmsgid \"a\"\nmsgstr \"b\"\n",
+                 "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=NO-SUCH-9\\n\"\n\n"
+                 "msgid \"a\"\nmsgstr \"b\"\n",
                  {}, ": ", "NO-SUCH-9"},
         ReadCase{"NoCharsetNotUtf8", "msgid \"Z\xE4hler\"\nmsgstr \"counter\"\n", {}, ": ", "UTF-8"},
         ReadCase{"NotInItsCharset",
@@ -350,6 +376,47 @@ TEST_F(PoFileTest, ReadsFromAPipe) {
   ASSERT_EQ(pairs.size(), 1u);
   EXPECT_EQ(pairs[0].msgid, "eins");
   EXPECT_EQ(pairs[0].msgstr, "one");
+}
+
+// The library's warnings and errors come back as values: nothing reaches
+// standard output or standard error.
+TEST_F(PoFileTest, NothingIsPrinted) {
+  const std::string broken = dir / "broken.po";
+  const std::string noCharset = dir / "no_charset.po";
+  WriteFile(broken, kUtf8Header + "msgid \"eins\"\nmsgstr \"one\"\nmsgtext \"x\"\n\nmsgid \"eins\"\nmsgstr \"two\"\n");
+  WriteFile(noCharset,
+            "msgid \"\"\nmsgstr \"Project-Id-Version: x\\n\"\n\n"
+            "msgid \"Gr\xC3\xB6\xC3\x9F\x65\"\nmsgstr \"size\"\n");
+  const std::string caught = dir / "caught.txt";
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const int out = ::dup(1);
+  const int err = ::dup(2);
+  const int fd = ::open(caught.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  ::dup2(fd, 1);
+  ::dup2(fd, 2);
+  std::vector<PoPair> pairs;
+  std::string error1;
+  std::string error2;
+  std::string error3;
+  const bool read1 = ReadPoFile(broken, pairs, error1);
+  const bool read2 = ReadPoFile(noCharset, pairs, error2);
+  // A carriage return in a msgid draws a warning from the library.
+  const bool written = WritePoFile(po, {{"Zeile\r\nzwei", "Zeile", {{"a.pas", 1}}, ""}}, error3);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  ::dup2(out, 1);
+  ::dup2(err, 2);
+  ::close(out);
+  ::close(err);
+  ::close(fd);
+  EXPECT_FALSE(read1);
+  EXPECT_TRUE(StartsWith(error1, broken + ":8: ")) << error1;
+  EXPECT_TRUE(read2) << error2;
+  EXPECT_EQ(pairs.size(), 1u);
+  EXPECT_TRUE(written) << error3;
+  EXPECT_EQ(ReadFile(caught), "");
 }
 
 // A written file read back before anyone translates it: nothing settled.
