@@ -26,7 +26,7 @@ def word():
 vocabulary = [word() for _ in range(60000)]
 phrases = set()
 while len(phrases) < 600000:
-    phrases.add(" ".join(r.choice(vocabulary) for _ in range(r.randint(2, 5))))
+    phrases.add(" ".join(r.choice(vocabulary) for _ in range(r.randint(3, 7))))
 phrases = list(phrases)
 with open(work + "/words.dic", "w", newline="") as f:
     for p in phrases:
