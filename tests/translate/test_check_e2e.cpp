@@ -10,6 +10,12 @@
 
 namespace {
 
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 // Runs translate with args in dir, no input; output and exit code.
 RunResult Silent(const ScratchDir& dir, const std::string& args) { return RunTranslate(dir, args, ""); }
 
@@ -85,6 +91,18 @@ TEST_F(CheckTree, PoRoundTrip) {
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   r = RunTranslate(dir, "tree/a.pas out.pas w.dic", "");
   EXPECT_EQ(r.code, 0) << r.out << r.err;
+}
+
+// Links in the tree: a link to a directory is not followed (a link back up
+// would walk for ever), a link to a file is a file like any other.
+TEST_F(CheckTree, LinksInTheTree) {
+  std::filesystem::create_directory_symlink("..", dir / "tree" / "sub" / "up");
+  std::filesystem::create_symlink("a.pas", dir / "tree" / "linked.pas");
+  const RunResult r = Silent(dir, "--check -r tree w.dic");
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_EQ(Count(r.out, "tree/a.pas:"), 3u) << r.out;
+  EXPECT_EQ(Count(r.out, "tree/linked.pas:"), 3u) << r.out;
+  EXPECT_EQ(r.out.find("/up/"), std::string::npos) << r.out;
 }
 
 TEST_F(CheckTree, ABrokenPoFileChangesNothing) {
