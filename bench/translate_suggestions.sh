@@ -91,7 +91,7 @@ first_with=$(median run one.pas "$work/first.txt")
 first_without=$(median run one.pas "$work/first.txt" --no-suggestions)
 many_with=$(median run many.pas "$work/all.txt")
 many_without=$(median run many.pas "$work/all.txt" --no-suggestions)
-word=$(sed -n '1001p' "$dict" | cut -c2- | tr ' ' '\n' | awk '{ if (length($0) > length(w)) w = $0 } END { print w }')
+word=setzen  # a word of the questions
 grep_quietly() { grep -i -F -c "$word" "$dict" >/dev/null; }
 grep_time=$(median grep_quietly)
 
