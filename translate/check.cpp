@@ -266,7 +266,9 @@ int RunCheck(Translator& t, const std::vector<std::string>& args) {
     }
     std::fflush(stdout);
     PrintSummary(tally);
-    if (!request.poFile.empty() && !WritePoFile(request.poFile, po.entries, error)) {
+    // The language the pieces are to be translated into.
+    const PoHeader header{{}, t.direction == 1 ? "en" : "de"};
+    if (!request.poFile.empty() && !WritePoFile(request.poFile, po.entries, error, header)) {
       std::fprintf(stderr, "translate: %s\n", error.c_str());
       return kCheckError;
     }

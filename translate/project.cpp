@@ -1,6 +1,8 @@
 // A whole project in one run.
 #include "translate/project.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -155,6 +157,7 @@ void ParseProject(Translator& t, const std::vector<std::string>& params) {
   for (const ProjectFile& f : t.project) {
     t.sourceName = f.source;
     t.destName = f.dest;
+    if (::access(f.source.c_str(), R_OK) != 0) FatalError(t, FatalCode::SourceNotOpened);
     const std::string dest = Identity(f.dest);
     if (sourcesSeen.count(dest) != 0) FatalError(t, FatalCode::SourceIsDestination);
     if (dest == dictionary) FatalError(t, FatalCode::DictionaryIsDestination);
