@@ -65,7 +65,9 @@ struct Positions {
     }
     lineOut = line;
     column = 1;
-    for (size_t k = lineStart; k < offset; ++k) {
+    // A byte order mark is no character of the first line.
+    const size_t from = lineStart == 0 && bytes.substr(0, 3) == "\xEF\xBB\xBF" ? std::min<size_t>(3, offset) : lineStart;
+    for (size_t k = from; k < offset; ++k) {
       const auto b = static_cast<uint8_t>(bytes[k]);
       if (cp != platform::CodePage::Utf8 || (b & 0xC0) != 0x80) ++column;
     }
