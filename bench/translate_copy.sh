@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Copying program text: translate on a 20 MB Pascal source without comments,
-# against cat of the same file, both writing a file in the same directory.
-# Prints the best of three runs of each and the ratio (goal: at most 3).
+# against cat of the same file, both writing a file in the same directory,
+# once in code page 437 and once in UTF-8. Prints the median times of
+# alternating runs (PAIRS of them, default 9) and the median of their
+# ratios. Goal: at most 1.5 times cat, and no more memory than before
+# (the peak of a run on an empty source and dictionary, printed beside it,
+# is what the program and its libraries take in any case).
 # Usage: bench/translate_copy.sh [build dir]   (default: build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -10,6 +14,7 @@ bin="$build/bin/translate"
 [ -x "$bin" ] || { echo "no $bin: build first" >&2; exit 1; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+pairs=${PAIRS:-9}
 
 # About 20 MB of program text as it is typically written: indented
 # statements, calls with parentheses, divisions, some string literals (one
@@ -50,29 +55,18 @@ with open(sys.argv[1].replace(".pas", "_utf8.pas"), "wb") as f:
 PY
 : > "$work/words.dic"
 
-best() {  # best wall time in ms of three runs of "$@"
-  local best_ms=""
-  for _ in 1 2 3; do
-    local t0 t1 ms
-    t0=$(date +%s%N)
-    "$@"
-    t1=$(date +%s%N)
-    ms=$(( (t1 - t0) / 1000000 ))
-    if [ -z "$best_ms" ] || [ "$ms" -lt "$best_ms" ]; then best_ms=$ms; fi
-  done
-  echo "$best_ms"
-}
+source "$root/bench/timing.sh"
+
 for name in src src_utf8; do
   run_translate() { (cd "$work" && "$bin" "$name.pas" out.pas words.dic </dev/null >/dev/null); }
   run_cat() { cat "$work/$name.pas" > "$work/cat.pas"; }
   cat "$work/$name.pas" > /dev/null  # into the page cache
-  t_translate=$(best run_translate)
-  t_cat=$(best run_cat)
+  run_translate
   cmp -s "$work/$name.pas" "$work/out.pas" || { echo "translate's copy differs from the source" >&2; exit 1; }
-  [ "$t_cat" -gt 0 ] || t_cat=1
-  size=$(stat -c %s "$work/$name.pas")
-  echo "source $name.pas: $size bytes"
-  echo "translate: ${t_translate} ms"
-  echo "cat:       ${t_cat} ms"
-  awk -v a="$t_translate" -v b="$t_cat" -v n="$name" 'BEGIN { printf "ratio translate/cat (%s): %.2f (goal: at most 3)\n", n, a / b }'
+  read -r t_translate t_cat r <<<"$(median_pairs "$pairs" run_translate run_cat)"
+  echo "source $name.pas: $(stat -c %s "$work/$name.pas") bytes, $pairs alternating runs"
+  echo "translate: ${t_translate} ms (median)"
+  echo "cat:       ${t_cat} ms (median)"
+  echo "ratio translate/cat ($name): $r (median of the runs' ratios; goal: at most 1.5)"
+  echo "translate peak memory: $(cd "$work" && peak_kb "$bin" "$name.pas" out.pas words.dic </dev/null) KB (an empty run: $(empty_peak_kb "$bin") KB)"
 done

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/exit.h"
 #include "platform/write_all.h"
@@ -29,9 +31,23 @@ int open_error(int err, const std::string& name) {
   return err;
 }
 
+// A buffer of size bytes, not cleared.
+void Allocate(ByteBuffer& b, size_t size) {
+  b.bytes.reset(new uint8_t[size]);
+  b.count = size;
+}
+
+void Release(ByteBuffer& b) {
+  b.bytes.reset();
+  b.count = 0;
+}
+
+// The bytes behind the end of what was read are zero (kReadSlack).
+void ClearSlack(InFile& f) { std::memset(f.buf.data() + f.end, 0, kReadSlack); }
+
 }  // namespace
 
-void open_read(InFile& f, const std::string& name) {
+void open_read(InFile& f, const std::string& name, size_t bufferSize) {
   close(f);
   f.name = name;
   int fd;
@@ -44,9 +60,10 @@ void open_read(InFile& f, const std::string& name) {
     fail(EISDIR, kAccessDenied, "open of", name);
   }
   f.fd = fd;
-  f.buf.assign(kFileBufferSize + 1, 0);
+  Allocate(f.buf, std::max<size_t>(bufferSize, 2) + kReadSlack);
   f.pos = f.end = 0;
   f.base = 0;
+  ClearSlack(f);
   f.eof = false;
 }
 
@@ -60,7 +77,7 @@ bool fill(InFile& f) {
     keep = 1;
   }
   ssize_t n;
-  do n = ::read(f.fd, f.buf.data() + keep, f.buf.size() - keep);
+  do n = ::read(f.fd, f.buf.data() + keep, f.buf.size() - kReadSlack - keep);
   while (n < 0 && errno == EINTR);
   if (n < 0) fail(errno, kDiskReadError, "read from", f.name);
   if (n == 0) {
@@ -70,6 +87,23 @@ bool fill(InFile& f) {
   f.base += static_cast<int64_t>(f.end) - static_cast<int64_t>(keep);
   f.pos = keep;
   f.end = keep + static_cast<size_t>(n);
+  ClearSlack(f);
+  return true;
+}
+
+bool fill_more(InFile& f) {
+  const size_t room = f.buf.size() - kReadSlack;
+  if (f.eof || f.fd < 0 || f.end >= room) return false;
+  ssize_t n;
+  do n = ::read(f.fd, f.buf.data() + f.end, room - f.end);
+  while (n < 0 && errno == EINTR);
+  if (n < 0) fail(errno, kDiskReadError, "read from", f.name);
+  if (n == 0) {
+    f.eof = true;
+    return false;
+  }
+  f.end += static_cast<size_t>(n);
+  ClearSlack(f);
   return true;
 }
 
@@ -96,8 +130,7 @@ void close(InFile& f) {
   f.pos = f.end = 0;
   f.base = 0;
   f.eof = false;
-  f.buf.clear();
-  f.buf.shrink_to_fit();
+  Release(f.buf);
 }
 
 void create(OutFile& f, const std::string& name) {
@@ -108,7 +141,7 @@ void create(OutFile& f, const std::string& name) {
   while (fd < 0 && errno == EINTR);
   if (fd < 0) fail(open_error(errno, name), kAccessDenied, "create of", name);
   f.fd = fd;
-  f.buf.assign(kFileBufferSize, 0);
+  Allocate(f.buf, kFileBufferSize);
   f.used = 0;
 }
 
@@ -127,6 +160,19 @@ void flush_full(OutFile& f) {
   flush(f);
 }
 
+void write_bytes(OutFile& f, const uint8_t* data, size_t n) {
+  if (f.used + n <= f.buf.size() && n < f.buf.size() / 2) {
+    if (n > 0) std::memcpy(f.buf.data() + f.used, data, n);
+    f.used += n;
+    return;
+  }
+  // A long stretch goes out from where it stands, behind what the buffer holds.
+  if (f.fd < 0) runtime_error(kFileNotOpen, "write to " + f.name);
+  const size_t held = f.used;
+  f.used = 0;
+  if (!write_all(f.fd, f.buf.data(), held, data, n)) fail(errno, kDiskWriteError, "write to", f.name);
+}
+
 void close(OutFile& f) {
   if (f.fd < 0) return;
   try {
@@ -134,13 +180,12 @@ void close(OutFile& f) {
   } catch (...) {
     ::close(f.fd);
     f.fd = -1;
-    f.buf.clear();
+    Release(f.buf);
     throw;
   }
   const int rc = ::close(f.fd);
   f.fd = -1;
-  f.buf.clear();
-  f.buf.shrink_to_fit();
+  Release(f.buf);
   if (rc != 0 && errno != EINTR) fail(errno, kDiskWriteError, "close of", f.name);
 }
 

@@ -31,6 +31,33 @@ bool german_letter(CodePage cp, uint8_t b) {
 
 bool ascii_letter(uint8_t b) { return (b | 0x20) >= 'a' && (b | 0x20) <= 'z'; }
 
+// Whether a byte is one of the German letters, in each single-byte code page.
+struct GermanLetterTable {
+  bool in437[256] = {};
+  bool in1252[256] = {};
+  GermanLetterTable() {
+    for (int b = 128; b < 256; ++b) {
+      in437[b] = german_letter(CodePage::Cp437, static_cast<uint8_t>(b));
+      in1252[b] = german_letter(CodePage::Cp1252, static_cast<uint8_t>(b));
+    }
+  }
+};
+
+// The number of bytes below 128 from pos on, up to the end of text.
+size_t ascii_run(std::string_view text, size_t pos) {
+  const size_t start = pos;
+  // Eight bytes at a time while they are all below 128.
+  while (text.size() - pos >= 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + pos, 8);
+    const uint64_t high = word & 0x8080808080808080ull;
+    if (high != 0) return pos - start + static_cast<size_t>(__builtin_ctzll(high)) / 8;
+    pos += 8;
+  }
+  while (pos < text.size() && static_cast<uint8_t>(text[pos]) < 0x80) ++pos;
+  return pos - start;
+}
+
 // The nearest stand-in of ch in ASCII (glibc's transliteration), or "?".
 std::string stand_in(char32_t ch) {
   std::string out = "?";
@@ -180,20 +207,8 @@ Detection detect_code_page(std::string_view bytes) {
   bool multi = false;
   size_t pos = 0;
   while (pos < bytes.size()) {
-    // Runs of ASCII 32 bytes at a time.
-    if (bytes.size() - pos >= 32) {
-      uint64_t words[4];
-      std::memcpy(words, bytes.data() + pos, sizeof words);
-      if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0) {
-        pos += 32;
-        continue;
-      }
-    }
-    const auto b = static_cast<uint8_t>(bytes[pos]);
-    if (b < 0x80) {
-      ++pos;
-      continue;
-    }
+    pos += ascii_run(bytes, pos);
+    if (pos >= bytes.size()) break;
     d.ascii = false;
     const size_t at = pos;
     char32_t ch = 0;
@@ -201,6 +216,7 @@ Detection detect_code_page(std::string_view bytes) {
       multi = true;
       continue;
     }
+    const auto b = static_cast<uint8_t>(bytes[at]);
     const bool cut = bytes.size() == kDetectionBytes && at + static_cast<size_t>(utf8_length(b)) > bytes.size();
     if (!cut) valid = false;
     break;
@@ -213,24 +229,21 @@ Detection detect_code_page(std::string_view bytes) {
   // Bytes from 128 on next to an ASCII letter: German letters of which
   // code page? In code page 437 the 1252 umlauts are box and line
   // characters, which stand in runs, not inside words. A tie is 437.
+  static const GermanLetterTable letters;
   size_t votes437 = 0;
   size_t votes1252 = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes.size() - i >= 32) {  // runs of ASCII 32 bytes at a time
-      uint64_t words[4];
-      std::memcpy(words, bytes.data() + i, sizeof words);
-      if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0) {
-        i += 31;
-        continue;
-      }
-    }
+  size_t i = 0;
+  while (i < bytes.size()) {
+    i += ascii_run(bytes, i);
+    if (i >= bytes.size()) break;
     const auto b = static_cast<uint8_t>(bytes[i]);
-    if (b < 0x80) continue;
     const bool nextToLetter = (i > 0 && ascii_letter(static_cast<uint8_t>(bytes[i - 1]))) ||
                               (i + 1 < bytes.size() && ascii_letter(static_cast<uint8_t>(bytes[i + 1])));
-    if (!nextToLetter) continue;
-    if (german_letter(CodePage::Cp437, b)) ++votes437;
-    if (german_letter(CodePage::Cp1252, b)) ++votes1252;
+    if (nextToLetter) {
+      votes437 += letters.in437[b];
+      votes1252 += letters.in1252[b];
+    }
+    ++i;
   }
   d.cp = votes1252 > votes437 ? CodePage::Cp1252 : CodePage::Cp437;
   return d;

@@ -2,12 +2,35 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
 namespace {
 
-Cell* row_of(Screen& s, int line) { return s.cells.data() + (line - 1) * Screen::width; }
+// The row of cells that holds a line.
+int row_index(const Screen& s, int line) {
+  const int row = s.top + line - 1;
+  return row < s.height ? row : row - s.height;
+}
+
+Cell* row_of(Screen& s, int line) { return s.cells.data() + row_index(s, line) * Screen::width; }
+const Cell* row_of(const Screen& s, int line) { return s.cells.data() + row_index(s, line) * Screen::width; }
+
+// A blank line, copied in one go where a line is cleared.
+struct BlankLine {
+  Cell cells[Screen::width];
+};
+const BlankLine kBlankLine{};
+
+void blank_row(Cell* row) { std::memcpy(static_cast<void*>(row), kBlankLine.cells, sizeof kBlankLine.cells); }
+
+// Rows in line order again: top back to 0.
+void unroll(Screen& s) {
+  if (s.top == 0) return;
+  std::rotate(s.cells.begin(), s.cells.begin() + s.top * Screen::width, s.cells.end());
+  s.top = 0;
+}
 
 void line_feed(Screen& s) {
   if (s.line < s.height) {
@@ -22,6 +45,7 @@ void line_feed(Screen& s) {
 void screen_reset(Screen& s, int height) {
   s.height = std::clamp(height, 1, Screen::max_height);
   s.cells.assign(static_cast<size_t>(Screen::width * s.height), Cell{});
+  s.top = 0;
   s.col = 1;
   s.line = 1;
   s.bright = false;
@@ -30,17 +54,27 @@ void screen_reset(Screen& s, int height) {
 
 void screen_clear(Screen& s) {
   std::fill(s.cells.begin(), s.cells.end(), Cell{});
+  s.top = 0;
   s.col = 1;
   s.line = 1;
 }
 
 void screen_scroll(Screen& s) {
-  std::move(s.cells.begin() + Screen::width, s.cells.end(), s.cells.begin());
-  std::fill(s.cells.end() - Screen::width, s.cells.end(), Cell{});
+  // The first line's row becomes the last line, blank.
+  blank_row(row_of(s, 1));
+  s.top = s.top + 1 < s.height ? s.top + 1 : 0;
   ++s.scrolled;
 }
 
 void screen_put(Screen& s, uint8_t c) {
+  if (c > 13) {  // a character: the common case
+    row_of(s, s.line)[s.col - 1] = Cell{c, s.bright, false, s.next_wide};
+    if (++s.col > Screen::width) {
+      s.col = 1;
+      line_feed(s);
+    }
+    return;
+  }
   switch (c) {
     case 7:
       return;
@@ -81,6 +115,7 @@ void screen_set_height(Screen& s, int height) {
     screen_scroll(s);
     --s.line;
   }
+  unroll(s);
   s.cells.resize(static_cast<size_t>(Screen::width * height), Cell{});
   s.height = height;
 }
@@ -88,12 +123,15 @@ void screen_set_height(Screen& s, int height) {
 const Cell& screen_cell(const Screen& s, int col, int line) {
   static const Cell blank{};
   if (col < 1 || col > Screen::width || line < 1 || line > s.height) return blank;
-  return s.cells[static_cast<size_t>((line - 1) * Screen::width + col - 1)];
+  return row_of(s, line)[col - 1];
 }
+
+const Cell* screen_line_cells(const Screen& s, int line) { return row_of(s, line); }
+Cell* screen_line_cells(Screen& s, int line) { return row_of(s, line); }
 
 std::string screen_row(const Screen& s, int line) {
   if (line < 1 || line > s.height) return {};
-  const Cell* row = s.cells.data() + (line - 1) * Screen::width;
+  const Cell* row = row_of(s, line);
   int end = Screen::width;
   while (end > 0 && row[end - 1].ch == ' ') --end;
   std::string text;

@@ -29,7 +29,10 @@ struct Screen {
   static constexpr int width = 80;
   static constexpr int max_height = 25;
   int height = 25;
+  // The lines as a ring: line 1 is row `top` of cells, line 2 the next row
+  // and so on around; a scroll moves `top` on instead of every cell.
   std::vector<Cell> cells = std::vector<Cell>(width * 25);
+  int top = 0;
   int col = 1;   // cursor, from 1
   int line = 1;  // cursor, from 1
   bool bright = false;  // attribute for the next characters
@@ -49,6 +52,9 @@ void screen_scroll(Screen& s);                             // up by one line
 void screen_set_height(Screen& s, int height);
 // Out-of-range positions give a blank cell.
 const Cell& screen_cell(const Screen& s, int col, int line);
+// The 80 cells of a line (1..height).
+const Cell* screen_line_cells(const Screen& s, int line);
+Cell* screen_line_cells(Screen& s, int line);
 // The characters of one line (code page 437), trailing blanks removed.
 std::string screen_row(const Screen& s, int line);
 

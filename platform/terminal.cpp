@@ -229,7 +229,7 @@ View view_of(const Console& con) {
 
 // One line of the view: the model's line, cut to the view's width.
 void view_line(const Screen& model, int line, int width, Cell* out) {
-  const Cell* row = model.cells.data() + (line - 1) * Screen::width;
+  const Cell* row = screen_line_cells(model, line);
   std::copy(row, row + Screen::width, out);
   if (width >= Screen::width) return;
   const bool cut = std::any_of(row + width, row + Screen::width, [](const Cell& c) { return c.ch != ' '; });
@@ -267,7 +267,7 @@ void draw_frame(Console& con) {
   Cell want[Screen::width];
   for (int line = 1; line <= view.height; ++line) {
     view_line(model, view.top + line - 1, view.width, want);
-    Cell* have = shown.cells.data() + (line - 1) * Screen::width;
+    Cell* have = screen_line_cells(shown, line);
     int first = 0;
     while (first < Screen::width && want[first] == have[first]) ++first;
     if (first == Screen::width) continue;

@@ -10,15 +10,27 @@ namespace platform {
 
 namespace {
 
+// Printable ASCII is itself in every character set.
+inline bool plain_ascii(char c) { return c >= 32 && c < 127; }
+
 void send(Console& con, size_t from) {
   const std::string& text = con.transcript.text;
   const std::u32string& wide = con.transcript.wide;
-  for (size_t i = from; i < text.size(); ++i) {
+  std::string& out = con.transcript.out;
+  size_t i = from;
+  while (i < text.size()) {
+    // A run of printable ASCII without a character it stands for, in one go.
+    size_t run = i;
+    while (run < text.size() && plain_ascii(text[run]) && (run >= wide.size() || wide[run] == 0)) ++run;
+    out.append(text, i, run - i);
+    i = run;
+    if (i == text.size()) break;
     if (i < wide.size() && wide[i] != 0) {
-      append_wide_glyph(con.transcript.out, wide[i], con.charset);
+      append_wide_glyph(out, wide[i], con.charset);
     } else {
-      append_glyph(con.transcript.out, static_cast<uint8_t>(text[i]), con.charset);
+      append_glyph(out, static_cast<uint8_t>(text[i]), con.charset);
     }
+    ++i;
   }
 }
 
@@ -37,9 +49,9 @@ void end_line_with_text(Console& con) {
   con.transcript.pos = 0;
 }
 
-}  // namespace
-
-void transcript_put(Console& con, uint8_t c) {
+// Anything transcript_put takes: controls, a place inside the line or
+// behind it, a character that stands for another.
+void put_at(Console& con, uint8_t c) {
   TranscriptLine& t = con.transcript;
   const size_t col0 = static_cast<size_t>(con.screen.col - 1);
   switch (c) {
@@ -64,15 +76,34 @@ void transcript_put(Console& con, uint8_t c) {
     end_line(con);
     t.pos = pos;
   }
-  if (t.pos >= t.text.size()) {
+  if (t.pos == t.text.size()) {
+    t.text.push_back(static_cast<char>(c));
+  } else if (t.pos > t.text.size()) {
     t.text.resize(t.pos, ' ');
     t.text.push_back(static_cast<char>(c));
   } else {
     t.text[t.pos] = static_cast<char>(c);
   }
-  t.wide.resize(t.text.size(), 0);
-  t.wide[t.pos] = con.screen.next_wide;
+  // wide holds no more than up to its last character that stands for another.
+  const char32_t stands_for = con.screen.next_wide;
+  if (stands_for != 0 || t.pos < t.wide.size()) {
+    if (t.wide.size() <= t.pos) t.wide.resize(t.pos + 1, 0);
+    t.wide[t.pos] = stands_for;
+  }
   ++t.pos;
+}
+
+}  // namespace
+
+void transcript_put(Console& con, uint8_t c) {
+  TranscriptLine& t = con.transcript;
+  // The common case: a character at the end of the line, as itself.
+  if (c > 13 && t.pos == t.text.size() && t.pos >= t.sent && t.pos >= t.wide.size() && con.screen.next_wide == 0) {
+    t.text.push_back(static_cast<char>(c));
+    ++t.pos;
+    return;
+  }
+  put_at(con, c);
 }
 
 void transcript_goto(Console& con, int col, int line) {

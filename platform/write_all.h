@@ -14,6 +14,10 @@ namespace platform {
 // only write and poll.
 bool write_all(int fd, const void* data, size_t size);
 
+// write_all of the `size1` bytes at data1 and then the `size2` bytes at
+// data2, in one call of the system where it takes them all.
+bool write_all(int fd, const void* data1, size_t size1, const void* data2, size_t size2);
+
 // write_all for a message whose loss there is no one left to tell (one to
 // standard error): the failure is dropped.
 void write_message(int fd, std::string_view text);

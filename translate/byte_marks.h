@@ -1,5 +1,5 @@
 // Where the LFs, the CRs and the codes 26 stand among 64 bytes: the marks
-// through which the dictionary reader finds and checks short lines with a
+// through which the dictionary reader finds and checks its lines with a
 // few operations on whole words instead of byte by byte.
 //
 // Two ways to mark, with the same result: byte by byte (any machine), and
@@ -80,3 +80,13 @@ inline constexpr bool kHaveSse2Marks = false;
   return MarkBytesPlain(base);
 #endif
 }
+
+// The line ends of the n bytes from base, 64 to a word, for (n + 63) / 64
+// words; 64 bytes behind the n must be readable (their values do not
+// count). lf marks every LF; trouble marks every code 26 and every CR that
+// is not right before an LF of the n bytes: a line without trouble ends in
+// its LF or in CR LF and holds no other CR. The way of marking is the
+// fastest this processor has (vector_level.h).
+void MarkLines(const uint8_t* base, size_t n, uint64_t* lf, uint64_t* trouble);
+// MarkLines with the marks of MarkBytes, for the tests to compare.
+void MarkLinesWithMarkBytes(const uint8_t* base, size_t n, uint64_t* lf, uint64_t* trouble);

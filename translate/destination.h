@@ -4,6 +4,7 @@
 // the rewritten comments, the line comments.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -44,6 +45,10 @@ inline int32_t ColumnAfter(int32_t col, uint8_t b, bool utf8) {
   }
 }
 
+// The column after the n bytes at bytes written from column col, as EmitChar
+// writes them one by one: counted from the last line end among them.
+int32_t ColumnAfterBytes(int32_t col, const uint8_t* bytes, size_t n, bool utf8);
+
 // The slow path of EmitChar: the bytes 0 to 13.
 void EmitControl(Destination& d, uint8_t b);
 
@@ -65,5 +70,8 @@ inline void EmitChar(Destination& d, uint8_t b) {
 void EmitLiteral(Destination& d, uint8_t b);
 
 void EmitText(Destination& d, std::string_view s);
+// Writes n bytes as EmitChar writes them one by one (0 and 1 as line ends),
+// in runs; the column after them, which the caller knows, is columnAfter.
+void EmitRun(Destination& d, const uint8_t* bytes, size_t n, int32_t columnAfter);
 // A line end: CR LF or LF alone; nothing for LineBreak::None.
 void EmitLineEnd(Destination& d, LineBreak lineEnd);

@@ -1,17 +1,20 @@
 // Reading the dictionary file into the phrase table, with the progress
-// display. Two ways with the same effects, in the same order: most lines
-// are short and lie whole in the buffer, and are found through the marks of
-// their line ends (byte_marks.h), a pair the table already holds without
-// any copy; every other line is read step by step.
+// display. The file is looked at in memory (platform/file_view.h). Two ways
+// with the same effects, in the same order: most lines come in pairs, a D
+// line and an E line, and are taken pair by pair through the marks of their
+// line ends (byte_marks.h), their phrases looked up and stored straight
+// from the file's bytes; every other line is read step by step.
 #include "translate/dictionary_read.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/bytefile.h"
 #include "platform/console.h"
+#include "platform/file_view.h"
 #include "translate/byte_marks.h"
 #include "translate/code_pages.h"
 #include "translate/fatal_error.h"
@@ -27,24 +30,15 @@ constexpr uint8_t kFullBlock = 219;
 
 // ---------------------------------------------------------------- reading
 
-// The dictionary read as a text file: it ends at the physical end or at the
+// The dictionary as a text file: it ends at the physical end or at the
 // first code 26.
 struct DictReader {
-  platform::InFile file;
-  bool ended = false;
+  platform::FileView view;
+  size_t pos = 0;  // the next character
 };
 
-bool Refill(DictReader& r) {
-  if (!r.ended && !platform::fill(r.file)) r.ended = true;
-  if (!r.ended && r.file.buf[r.file.pos] == kEndOfFileMark) r.ended = true;
-  return r.ended;
-}
-
-// True at the end of the file; otherwise file.buf[file.pos] is the next character.
-inline bool AtEnd(DictReader& r) {
-  if (r.file.pos < r.file.end && r.file.buf[r.file.pos] != kEndOfFileMark) return false;
-  return Refill(r);
-}
+// True at the end of the file; otherwise view.data[pos] is the next character.
+inline bool AtEnd(const DictReader& r) { return r.pos >= r.view.size || r.view.data[r.pos] == kEndOfFileMark; }
 
 // The characters that stop the copying of a line: LF, CR and code 26.
 struct LineStopTable {
@@ -57,12 +51,15 @@ struct LineStopTable {
 };
 constexpr LineStopTable kLineStops;
 
-// Appends what the buffer holds of the current line to pending, piece by
-// piece across refills: every character up to the LF, the CRs dropped.
+// The pages of a long line read step by step are let go of every so many bytes.
+constexpr ptrdiff_t kForgetChunk = 1 << 20;
+
+// Appends the rest of the current line to pending: every character up to
+// the LF, the CRs dropped.
 void ReadLineByPieces(Translator& t, DictReader& r, LongString& pending) {
+  const uint8_t* const stop = r.view.data + r.view.size;
   while (!AtEnd(r)) {
-    const uint8_t* const from = r.file.buf.data() + r.file.pos;
-    const uint8_t* const stop = r.file.buf.data() + r.file.end;
+    const uint8_t* const from = r.view.data + r.pos;
     // Copy while there is room in pending; stop at a line stop.
     const size_t room = static_cast<size_t>(maxSym - pending.length);
     const uint8_t* const copyStop = static_cast<size_t>(stop - from) > room ? from + room : stop;
@@ -73,14 +70,19 @@ void ReadLineByPieces(Translator& t, DictReader& r, LongString& pending) {
     std::memcpy(&pending.ch[pending.length + 1], from, n);
     pending.length = static_cast<uint16_t>(pending.length + n);
     // What does not fit may only be blanks at the end of the line, which
-    // are dropped anyway; anything else makes the phrase too long.
-    for (; p < stop && !kLineStops.is[*p]; ++p) {
-      if (*p != kBlank) FatalError(t, FatalCode::CommentTooLong);
+    // are dropped anyway; anything else makes the phrase too long. A long
+    // run of them is let go of on the way.
+    while (p < stop && !kLineStops.is[*p]) {
+      const uint8_t* const chunkEnd = stop - p > kForgetChunk ? p + kForgetChunk : stop;
+      for (; p < chunkEnd && !kLineStops.is[*p]; ++p) {
+        if (*p != kBlank) FatalError(t, FatalCode::CommentTooLong);
+      }
+      platform::view_forget(r.view, static_cast<size_t>(p - r.view.data));
     }
     t.dictBytesRead += p - from;
-    r.file.pos += static_cast<size_t>(p - from);
-    if (p == stop || *p == kEndOfFileMark) continue;  // refill, or AtEnd sees the mark
-    ++r.file.pos;
+    r.pos += static_cast<size_t>(p - from);
+    if (p == stop || *p == kEndOfFileMark) continue;  // AtEnd sees the end
+    ++r.pos;
     ++t.dictBytesRead;
     if (*p == kLF) break;
   }
@@ -189,132 +191,297 @@ void FinishLine(Translator& t, ReadState& s, uint8_t c) {
   }
 }
 
-// A line found through the marks: the characters kept (all before the LF
-// but a CR right before it) and where the next line begins.
-struct ShortLine {
-  const uint8_t* next = nullptr;  // null: not a short line
-  unsigned keep = 0;
+// The marks of the line ends of a stretch of the file (MarkLines): so much
+// at a time, from where the pairs are taken on.
+constexpr size_t kMarkedStretch = 64 * 1024;
+
+// Behind the last word of LF marks stands a word of 64 marks that stand
+// for no LF: a walk over the LFs that meets them has passed the marks' end
+// and is stopped by the first (it lies behind every limit).
+struct LineMarks {
+  size_t base = 0;  // the file position of the first byte marked
+  size_t end = 0;   // behind the last byte marked; base == end: none
+  std::vector<uint64_t> lf = std::vector<uint64_t>(kMarkedStretch / kMarkedBytes + 1);
+  std::vector<uint64_t> trouble = std::vector<uint64_t>(kMarkedStretch / kMarkedBytes);
 };
 
-// The line from from on, if it ends within 64 bytes and holds no code 26
-// and no CR except one right before its LF; found through the marks,
-// renewed from the line's start when they do not reach its LF.
-[[gnu::always_inline]] inline ShortLine FindShortLine(const uint8_t* from, const uint8_t* stop, ByteMarks& m) {
-  size_t offset = m.base == nullptr ? kMarkedBytes : static_cast<size_t>(from - m.base);
-  if (offset >= kMarkedBytes || (m.lf >> offset) == 0) {
-    if (static_cast<size_t>(stop - from) < kMarkedBytes) return {};
-    m = MarkBytes(from);
-    offset = 0;
-    if (m.lf == 0) return {};
-  }
-  // The n bytes before the LF (n is at most 63).
-  const unsigned n = static_cast<unsigned>(__builtin_ctzll(m.lf >> offset));
-  if (m.clean) {
-    // A CR can only stand right before the LF.
-    const unsigned cr = n == 0 ? 0 : static_cast<unsigned>((m.cr >> (offset + n - 1)) & 1);
-    return {from + n + 1, n - cr};
-  }
-  // Their marks, and the mark of the last of them (none when n is 0).
-  const uint64_t line = ((uint64_t{1} << n) - 1) << offset;
-  const uint64_t last = line & ~(line >> 1);
-  const uint64_t crs = m.cr & line;
-  if (((m.endMark & line) | (crs & ~last)) != 0) return {};
-  return {from + n + 1, n - (crs != 0 ? 1 : 0)};
+void MarkFrom(DictReader& r, LineMarks& marks, size_t from) {
+  platform::view_ahead(r.view, from);
+  marks.base = from;
+  marks.end = std::min(r.view.size, from + kMarkedStretch);
+  MarkLines(r.view.data + from, marks.end - from, marks.lf.data(), marks.trouble.data());
+  marks.lf[(marks.end - from + kMarkedBytes - 1) / kMarkedBytes] = ~uint64_t{0};
 }
 
-// A line that FindShortLine finds, and that fits, appended to pending (the
-// CR before its LF dropped); returns where the next line begins. Null for
-// any other line, which is then read step by step.
-const uint8_t* CopyShortLine(const uint8_t* from, const uint8_t* stop, LongString& pending, ByteMarks& m) {
-  const ShortLine line = FindShortLine(from, stop, m);
-  if (line.next == nullptr || line.keep > static_cast<unsigned>(maxSym - pending.length)) return nullptr;
-  const unsigned keep = line.keep;  // pending has room for maxSym (ReadDictionary)
-  uint8_t* const out = &pending.ch[pending.length + 1];
-  if (keep <= LongString::kSlack && stop - from >= 16) {
-    // A fixed size is one move (the room behind the text takes it); what
-    // lies past keep does not count.
-    std::memcpy(out, from, LongString::kSlack);
-  } else {
-    std::memcpy(out, from, keep);
+// The file position of the first trouble mark at or after from, or marks.end.
+size_t NextTrouble(const LineMarks& marks, size_t from) {
+  const size_t words = (marks.end - marks.base + kMarkedBytes - 1) / kMarkedBytes;
+  const size_t offset = from - marks.base;
+  size_t word = offset / kMarkedBytes;
+  if (word >= words) return marks.end;
+  uint64_t bits = marks.trouble[word] & (~uint64_t{0} << (offset % kMarkedBytes));
+  while (bits == 0) {
+    if (++word >= words) return marks.end;
+    bits = marks.trouble[word];
   }
-  pending.length = static_cast<uint16_t>(pending.length + keep);
-  return line.next;
+  return marks.base + word * kMarkedBytes + static_cast<size_t>(__builtin_ctzll(bits));
 }
 
-// The lines of a pair the table already holds, taken without copying: at p
-// a D line and an E line (in either order), both short, neither empty nor
-// ending in a blank, whose side-1 phrase the table holds. Read step by step
-// they would fill both pending phrases and hand them to AddPhrase, which
-// would keep nothing. Returns where the second line begins, or null (then
-// nothing is taken and marks may be renewed). Both pending phrases must be
-// empty; t.tagSeen must be set.
-struct KnownPair {
-  const uint8_t* second = nullptr;  // the second tag
-  const uint8_t* next = nullptr;    // the line after the pair
+// The length of a tagged line's phrase from text (right behind the tag) to
+// its LF at lf: the CR before the LF and the blanks at the end dropped. The
+// tag in front stops the look back.
+[[gnu::always_inline]] inline size_t PhraseLength(const uint8_t* text, const uint8_t* lf) {
+  const uint8_t* end = lf;
+  if (end[-1] == kCR) --end;
+  while (end[-1] == kBlank) --end;
+  return static_cast<size_t>(end - text);
+}
+
+// A pair taken from the file, its phrases turned into the source's code
+// page on the way, as step by step.
+[[gnu::noinline]] void AddConvertedPair(Translator& t, ReadState& s, const uint8_t* d, size_t dLength,
+                                        const uint8_t* e, size_t eLength) {
+  SetText(s.pendingD, {reinterpret_cast<const char*>(d), dLength});
+  SetText(s.pendingE, {reinterpret_cast<const char*>(e), eLength});
+  AddPair(t, s.pendingD, s.pendingE);
+  s.pendingD.length = 0;
+  s.pendingE.length = 0;
+}
+
+// The LFs of the marks one after the other, up to the marks that end them.
+struct LfWalk {
+  const uint64_t* word;  // the word of marks at hand
+  uint64_t bits;         // the LFs of *word not yet taken
+  const uint8_t* at;     // the byte of bit 0 of *word
 };
 
-KnownPair FindKnownPair(const Translator& t, const uint8_t* p, const uint8_t* stop, ByteMarks& m) {
-  const ShortLine first = FindShortLine(p + 1, stop, m);
-  if (first.next == nullptr || first.next >= stop || *first.next != (*p == 'D' ? 'E' : 'D')) return {};
-  const ShortLine second = FindShortLine(first.next + 1, stop, m);
-  if (second.next == nullptr || first.keep == 0 || second.keep == 0) return {};
-  if (p[first.keep] == kBlank || first.next[second.keep] == kBlank) return {};
-  const bool firstIsSide1 = (*p == 'D') == (t.direction == 1);
-  const uint8_t* const text = firstIsSide1 ? p + 1 : first.next + 1;
-  const unsigned length = firstIsSide1 ? first.keep : second.keep;
-  // The fingerprint reads 8 characters.
-  if (stop - text < 8 || !HoldsPhrase(t.table, text, static_cast<uint16_t>(length))) return {};
-  return {first.next, second.next};
+// From file position from, which the marks hold.
+LfWalk WalkFrom(const LineMarks& marks, const uint8_t* data, size_t from) {
+  const size_t offset = from - marks.base;
+  const size_t word = offset / kMarkedBytes;
+  LfWalk walk;
+  walk.word = marks.lf.data() + word;
+  walk.bits = marks.lf[word] & (~uint64_t{0} << (offset % kMarkedBytes));
+  walk.at = data + marks.base + word * kMarkedBytes;
+  return walk;
 }
 
-// The common case, many lines in one go: reads tagged lines for as long as
-// each is a short line (FindShortLine), as a known pair or copied; with the
-// same effects, in the same order, as the step by step reading.
-// Stops before any other line, which the caller reads step by step.
-void ReadTaggedLinesInBuffer(Translator& t, DictReader& r, ReadState& s) {
-  const uint8_t* const buf = r.file.buf.data();
-  const uint8_t* const stop = buf + r.file.end;
-  const uint8_t* p = buf + r.file.pos;
-  ByteMarks marks;
-  // Kept here, and stored for every line: the stores through byte pointers
-  // would otherwise make the compiler read it back each time.
-  int64_t bytesRead = t.dictBytesRead;
-  // A pair is taken without a copy only where the file's bytes are the table's.
+// The next LF; behind the marks' end when they hold no more.
+[[gnu::always_inline]] inline const uint8_t* NextLf(LfWalk& walk) {
+  while (walk.bits == 0) {
+    walk.bits = *++walk.word;
+    walk.at += kMarkedBytes;
+  }
+  const uint8_t* const lf = walk.at + __builtin_ctzll(walk.bits);
+  walk.bits &= walk.bits - 1;
+  return lf;
+}
+
+// A pair as FindPairs finds it: its phrases in the file, side 1 (the phrase
+// looked up) first.
+struct FoundPair {
+  const uint8_t* text1;
+  const uint8_t* text2;
+  const uint8_t* next;  // the line after the pair
+  uint32_t key;         // of the side-1 phrase (phrase_index::TextKey)
+  uint16_t length1;
+  uint16_t length2;
+};
+
+// Pairs are found a few at a time, then added: the lookups of a few pairs
+// go on at once (their places in the index asked for ahead).
+constexpr int kPairsAtOnce = 16;
+
+// Where a batch of pairs ends.
+struct FoundPairs {
+  const uint8_t* p;  // the line after the last pair taken
+  int count;
+  bool more;  // false: the line at p is not the start of a pair that the marks show whole
+};
+
+// Where pairs are looked for: up to end (where the display is due, or the
+// marks end), and only before the marks' first trouble.
+struct PairSearch {
+  const uint8_t* end;
+  const uint8_t* troubleAt;
+  uint8_t side1Tag;  // the tag of the phrase looked up
+};
+
+// Finds up to kPairsAtOnce pairs from p on (see ReadPairs).
+[[gnu::always_inline]] inline FoundPairs FindPairs(const uint8_t* p, const PairSearch& search, LfWalk& walk,
+                                                  const phrase_index::Index& index, FoundPair* found) {
+  int n = 0;
+  while (n < kPairsAtOnce) {
+    if (p >= search.end) return {p, n, false};
+    const uint8_t c = *p;
+    if ((c & ~1u) != 'D') {  // neither D nor E
+      if (c != kLF && c != kCR) return {p, n, false};
+      // An empty line, or a CR alone that a tagged line may follow.
+      if (c == kLF) NextLf(walk);
+      ++p;
+      continue;
+    }
+    const uint8_t* const firstEnd = NextLf(walk);
+    const uint8_t* const second = firstEnd + 1;
+    if (second >= search.end || *second != (c ^ 1)) return {p, n, false};  // not the other tag
+    const uint8_t* const secondEnd = NextLf(walk);
+    if (secondEnd >= search.troubleAt) return {p, n, false};
+    const bool firstIsSide1 = c == search.side1Tag;
+    const uint8_t* const line1 = firstIsSide1 ? p : second;
+    const uint8_t* const end1 = firstIsSide1 ? firstEnd : secondEnd;
+    const uint8_t* const line2 = firstIsSide1 ? second : p;
+    const uint8_t* const end2 = firstIsSide1 ? secondEnd : firstEnd;
+    const size_t length1 = PhraseLength(line1 + 1, end1);
+    const size_t length2 = PhraseLength(line2 + 1, end2);
+    // Empty or longer than maxSym (unsigned: 0 - 1 is the largest).
+    if (length1 - 1 >= static_cast<size_t>(maxSym) || length2 - 1 >= static_cast<size_t>(maxSym)) {
+      return {p, n, false};
+    }
+    p = secondEnd + 1;
+    FoundPair& pair = found[n++];
+    pair.text1 = line1 + 1;
+    pair.text2 = line2 + 1;
+    pair.next = p;
+    pair.length1 = static_cast<uint16_t>(length1);
+    pair.length2 = static_cast<uint16_t>(length2);
+    pair.key = phrase_index::TextKey(pair.text1, pair.length1);
+    phrase_index::PrefetchHome(index, pair.key);
+  }
+  return {p, n, true};
+}
+
+// Takes pairs one at a time from p on, each looked up and added at once:
+// for a table whose index lies in the cache. Only pairs whose side-1 line
+// comes first (kSide1First) or second: a dictionary keeps one order of
+// tags. Stops where FindPairs would, and before a pair of the other order.
+template <bool kSide1First>
+[[gnu::always_inline]] inline const uint8_t* TakePairs(const uint8_t* p, const PairSearch& search, LfWalk& walk,
+                                                      PhraseTable& table, const uint8_t*& failedAt) {
+  const uint8_t* const end = search.end;
+  const uint8_t* const troubleAt = search.troubleAt;
+  const uint8_t firstTag = kSide1First ? search.side1Tag : search.side1Tag ^ 1;  // D and E differ in bit 0
+  TableView view = ViewOf(table);
+  for (;;) {
+    if (p >= end) return p;
+    const uint8_t c = *p;
+    if (c != firstTag) {
+      if (c != kLF && c != kCR) return p;
+      // An empty line, or a CR alone that a tagged line may follow.
+      if (c == kLF) NextLf(walk);
+      ++p;
+      continue;
+    }
+    const uint8_t* const firstEnd = NextLf(walk);
+    const uint8_t* const second = firstEnd + 1;
+    if (second >= end || *second != (firstTag ^ 1)) return p;  // not the other tag
+    const uint8_t* const secondEnd = NextLf(walk);
+    if (secondEnd >= troubleAt) return p;
+    const uint8_t* const line1 = kSide1First ? p : second;
+    const uint8_t* const end1 = kSide1First ? firstEnd : secondEnd;
+    const uint8_t* const line2 = kSide1First ? second : p;
+    const uint8_t* const end2 = kSide1First ? secondEnd : firstEnd;
+    const size_t length1 = PhraseLength(line1 + 1, end1);
+    // Empty or longer than maxSym (unsigned: 0 - 1 is the largest).
+    if (length1 - 1 >= static_cast<size_t>(maxSym)) return p;
+    // The side-2 phrase is neither when it starts with a character above
+    // the blank and its line is no longer than maxSym; its length is needed
+    // only for a new entry.
+    size_t length2 = 0;
+    if (line2[1] <= kBlank || end2 - line2 > maxSym) {
+      length2 = PhraseLength(line2 + 1, end2);
+      if (length2 - 1 >= static_cast<size_t>(maxSym)) return p;
+    }
+    p = secondEnd + 1;
+    const auto n1 = static_cast<uint16_t>(length1);
+    const uint32_t key = phrase_index::TextKey(line1 + 1, n1);
+    if (LookUpText(table, view, line1 + 1, n1, key) >= 0) continue;
+    if (length2 == 0) length2 = PhraseLength(line2 + 1, end2);
+    if (!AddNewPair(table, line1 + 1, n1, line2 + 1, static_cast<uint16_t>(length2), key)) {
+      failedAt = p;
+      return p;
+    }
+    view = ViewOf(table);
+  }
+}
+
+// Indexes up to this many places are taken pair by pair (TakePairs): they
+// lie in the cache, so a lookup asked for ahead gains nothing.
+constexpr size_t kCachedPlaces = 64 * 1024;
+
+// The common case, many lines in one go: while both pending phrases are
+// empty, takes each pair of a D line and an E line (in either order) that
+// ends in LF or CR LF, holds no other CR and no code 26, and whose phrases
+// are neither empty nor too long, and skips the empty lines between pairs;
+// with the same effects, in the same order, as the step by step reading.
+// Stops before any other line, and before a line whose tag is due to show
+// the grown progress bar; the caller reads that one step by step.
+[[gnu::noinline]] void ReadPairs(Translator& t, DictReader& r, ReadState& s, LineMarks& marks) {
+  if (!t.tagSeen || s.pendingD.length > 0 || s.pendingE.length > 0) return;
+  const uint8_t* const data = r.view.data;
+  PhraseTable& table = t.table;
   const bool sameBytes = t.dictCodePage == t.sourceCodePage;
-  while (p < stop && (*p == 'D' || *p == 'E')) {
-    if (sameBytes && t.tagSeen && s.pendingD.length == 0 && s.pendingE.length == 0) {
-      const KnownPair pair = FindKnownPair(t, p, stop, marks);
-      if (pair.next != nullptr) {
-        // The display after each tag, as step by step.
-        for (const int64_t afterTag : {bytesRead + 1, bytesRead + 1 + (pair.second - p)}) {
-          if (ProgressDue(s.progress, afterTag)) {
-            t.dictBytesRead = afterTag;
-            UpdateProgress(t, s.progress, s.column, s.row);
+  PairSearch search;
+  search.side1Tag = t.direction == 1 ? 'D' : 'E';
+  for (;;) {
+    // Marks from here on where those at hand end before the next pair could.
+    const size_t from = r.pos;
+    const bool marked = from >= marks.base && (from + 2 * kMarkedBytes <= marks.end || marks.end == r.view.size);
+    if (!marked) MarkFrom(r, marks, from);
+    const int64_t readBefore = t.dictBytesRead;
+    // The first line that the display is due after, at its tag (its first
+    // character counts as read).
+    const int64_t dueIn = std::max<int64_t>(0, s.progress.nextBlockAt - 1 - readBefore);
+    const size_t dueAt = from + static_cast<size_t>(std::min<int64_t>(dueIn, static_cast<int64_t>(marks.end - from)));
+    search.end = data + dueAt;
+    search.troubleAt = data + NextTrouble(marks, from);
+    LfWalk walk = WalkFrom(marks, data, from);
+    const uint8_t* p = data + from;
+    if (sameBytes && (table.index.groupMask + 1) * phrase_index::kGroup <= kCachedPlaces) {
+      const uint8_t* failedAt = nullptr;
+      for (;;) {
+        // Pairs of the order the first one has; where the order changes, the
+        // other, with the walk over the LFs taken up from there.
+        const uint8_t* const before = p;
+        if (p != data + from) walk = WalkFrom(marks, data, static_cast<size_t>(p - data));
+        p = p < search.end && *p == search.side1Tag ? TakePairs<true>(p, search, walk, table, failedAt)
+                                                    : TakePairs<false>(p, search, walk, table, failedAt);
+        if (failedAt != nullptr) {
+          t.dictBytesRead = readBefore + (failedAt - (data + from));
+          FatalError(t, FatalCode::PoolFull);
+        }
+        if (p == before) break;
+      }
+    } else {
+      FoundPairs batch{p, 0, true};
+      while (batch.more) {
+        FoundPair found[kPairsAtOnce];
+        batch = FindPairs(batch.p, search, walk, table.index, found);
+        for (int i = 0; i < batch.count; ++i) {
+          const FoundPair& pair = found[i];
+          if (!sameBytes) {
+            t.dictBytesRead = readBefore + (pair.next - (data + from));  // as a stop on the way finds it
+            if (search.side1Tag == 'D') AddConvertedPair(t, s, pair.text1, pair.length1, pair.text2, pair.length2);
+            else AddConvertedPair(t, s, pair.text2, pair.length2, pair.text1, pair.length1);
+            continue;
+          }
+          if (FindPhraseText(table, pair.text1, pair.length1, pair.key) < 0 &&
+              !AddNewPair(table, pair.text1, pair.length1, pair.text2, pair.length2, pair.key)) {
+            t.dictBytesRead = readBefore + (pair.next - (data + from));
+            FatalError(t, FatalCode::PoolFull);
           }
         }
-        bytesRead += pair.next - p;
-        t.dictBytesRead = bytesRead;
-        p = pair.next;
-        continue;
       }
+      p = batch.p;
     }
-    const uint8_t c = *p;
-    LongString& pending = c == 'D' ? s.pendingD : s.pendingE;
-    const uint8_t* const next = CopyShortLine(p + 1, stop, pending, marks);
-    if (next == nullptr) break;
-    // The display after the tag, then the rest of the line counted.
-    ++bytesRead;
-    if (ProgressDue(s.progress, bytesRead)) {
-      t.dictBytesRead = bytesRead;
-      UpdateProgress(t, s.progress, s.column, s.row);
-    }
-    bytesRead += next - (p + 1);
-    t.dictBytesRead = bytesRead;
-    DropTrailingBlanks(pending);
-    p = next;
-    FinishLine(t, s, c);
+    r.pos = static_cast<size_t>(p - data);
+    t.dictBytesRead = readBefore + static_cast<int64_t>(r.pos - from);
+    platform::view_forget(r.view, r.pos);
+    // Stopped near the marks' end with more of the file behind them: the
+    // next marks go on from here. Anywhere else the line is for the step by
+    // step reading.
+    const bool marksEnded = r.pos + 2 * kMarkedBytes > marks.end && marks.end < r.view.size && r.pos > from;
+    if (!marksEnded || dueAt < marks.end) return;
   }
-  r.file.pos = static_cast<size_t>(p - buf);
 }
 
 }  // namespace
@@ -342,12 +509,14 @@ void ShowReadProgress(Translator& t, int column, int row) {
 
 void ReadDictionary(Translator& t) {
   DictReader r;
-  platform::open_read(r.file, t.dictName);
+  {
+    platform::InFile file;
+    platform::open_read(file, t.dictName);
+    platform::view_file(r.view, file);
+    platform::close(file);
+  }
+  LineMarks marks;
   ReadState s;
-  // Room for the longest phrase from the start: the short lines of the fast
-  // way are then copied without a check of the room.
-  Reserve(s.pendingD, maxSym);
-  Reserve(s.pendingE, maxSym);
   platform::Console& con = t.con;
   platform::con_writeln(con, "Reading in dictionary...");
   platform::con_writeln(con, "Lese W\x94rterbuch ein...");
@@ -355,17 +524,16 @@ void ReadDictionary(Translator& t) {
   s.column = platform::con_col(con);
   s.row = platform::con_line(con) - 1;
   // A UTF-8 dictionary's byte order mark is no line.
-  if (t.dictHasByteOrderMark && platform::fill(r.file) && r.file.end - r.file.pos >= 3 &&
-      std::memcmp(r.file.buf.data() + r.file.pos, "\xEF\xBB\xBF", 3) == 0) {
-    r.file.pos += 3;
+  if (t.dictHasByteOrderMark && r.view.size >= 3 && std::memcmp(r.view.data, "\xEF\xBB\xBF", 3) == 0) {
+    r.pos = 3;
     t.dictBytesRead += 3;
   }
 
   while (!AtEnd(r)) {
-    ReadTaggedLinesInBuffer(t, r, s);
+    ReadPairs(t, r, s, marks);
     if (AtEnd(r)) break;
-    // Step by step: any other line, or a line that the buffer does not hold whole.
-    const uint8_t c = r.file.buf[r.file.pos++];
+    // Step by step: any other line.
+    const uint8_t c = r.view.data[r.pos++];
     ++t.dictBytesRead;
     UpdateProgress(t, s.progress, s.column, s.row);
     if (c == 'D') {
@@ -377,6 +545,5 @@ void ReadDictionary(Translator& t) {
     }
     FinishLine(t, s, c);
   }
-  platform::close(r.file);
   t.dictionaryChanged = false;
 }

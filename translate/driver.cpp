@@ -27,14 +27,19 @@ namespace {
 
 // A line end written inside a rewritten comment before the comment itself
 // has shown one (a wrap at the line limit) follows the source: LF alone when
-// the source's first line ends so.
+// the source's first line ends so. A first line longer than the source's
+// first 64 KB counts as ending in CR LF.
 LineBreak FirstLineEnd(platform::InFile& f) {
   if (!platform::fill(f)) return LineBreak::CrLf;
   const uint8_t* const begin = f.buf.data() + f.pos;
-  const auto* lf = static_cast<const uint8_t*>(std::memchr(begin, '\n', f.end - f.pos));
+  const size_t looked = std::min(f.end - f.pos, platform::kFileBufferSize + 1);
+  const auto* lf = static_cast<const uint8_t*>(std::memchr(begin, '\n', looked));
   const bool lfAlone = lf != nullptr && (lf == begin || lf[-1] != '\r');
   return lfAlone ? LineBreak::Lf : LineBreak::CrLf;
 }
+
+// The source's buffer: a read brings this much.
+constexpr size_t kSourceBufferSize = 256 * 1024 + 1;
 
 // The first bytes of a file, as far as the code page's guess looks; empty
 // when it cannot be read (opening it says why, later).
@@ -44,22 +49,48 @@ struct FileStart {
   std::string_view view() const { return {bytes.get(), size}; }
 };
 
-FileStart ReadFileStart(const std::string& name) {
+// The first bytes of the open file fd of size bytes, as far as the guess
+// looks, read into memory of their own.
+FileStart ReadStartOf(int fd, size_t size) {
   FileStart start;
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return start;
-  struct stat st {};
-  const size_t size = ::fstat(fd, &st) == 0 && st.st_size >= 0 ? static_cast<size_t>(st.st_size) : 0;
   const size_t want = std::min(size, platform::kDetectionBytes);
   start.bytes.reset(new char[want + 1]);
   while (start.size < want) {
-    const ssize_t n = ::read(fd, start.bytes.get() + start.size, want - start.size);
+    const ssize_t n = ::pread(fd, start.bytes.get() + start.size, want - start.size, static_cast<off_t>(start.size));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     start.size += static_cast<size_t>(n);
   }
+  return start;
+}
+
+FileStart ReadFileStart(const std::string& name) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat st {};
+  const size_t size = ::fstat(fd, &st) == 0 && st.st_size >= 0 ? static_cast<size_t>(st.st_size) : 0;
+  FileStart start = ReadStartOf(fd, size);
   ::close(fd);
   return start;
+}
+
+// The first bytes of the source, as far as the guess looks: a source that
+// its buffer holds whole is guessed from its first read, which the copy
+// goes on from; of a longer one the guess reads the first megabyte once
+// more, into memory of its own that is given back at once (held while the
+// source is copied, it would only add to the run's memory).
+std::string_view SourceStart(platform::InFile& f, FileStart& longer) {
+  const int64_t fileSize = platform::file_size(f);
+  const size_t size = fileSize > 0 ? static_cast<size_t>(fileSize) : 0;
+  if (size + platform::kReadSlack >= f.buf.size()) {
+    longer = ReadStartOf(f.fd, size);
+    return longer.view();
+  }
+  if (size > 0 && platform::fill(f)) {
+    while (f.end - f.pos < size && platform::fill_more(f)) {
+    }
+  }
+  return {reinterpret_cast<const char*>(f.buf.data() + f.pos), std::min(f.end - f.pos, size)};
 }
 
 }  // namespace
@@ -86,8 +117,11 @@ void DetectCodePages(Translator& t) {
 }
 
 void OpenFiles(Translator& t, bool newTable) {
-  DetectCodePages(t);
-  platform::open_read(t.sourceFile, t.sourceName);
+  platform::open_read(t.sourceFile, t.sourceName, kSourceBufferSize);
+  {
+    FileStart longer;
+    ChooseCodePages(t, SourceStart(t.sourceFile, longer), ReadFileStart(t.dictName).view());
+  }
   t.dest.wrapLineEnd = FirstLineEnd(t.sourceFile);
   t.dest.column = 1;
   t.dest.codePage = t.sourceCodePage;

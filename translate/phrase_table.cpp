@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "platform/exit.h"
 #include "translate/word_chars.h"
@@ -22,75 +21,85 @@ constexpr uint16_t HashOf(unsigned first, unsigned last) {
   return static_cast<uint16_t>((37 * last + 157 * first) % kBuckets);
 }
 
-
 // Texts of one side, positions 1..maxSize.
 const uint8_t* PoolText(const PhraseTable& table, int side) {
   return side == 1 ? table.pool1.chars.data() : table.pool2.chars.data();
 }
 
-
 // The room a pool starts with; it doubles as it fills, up to maxSize.
 constexpr size_t kFirstPoolSize = 64 * 1024;
 
-// Appends text to pool at position count + 1; the caller has checked that
-// it stays within maxSize.
-void AppendToPool(TextPool& pool, const LongString& text) {
-  const size_t need = static_cast<size_t>(pool.count) + text.length + 1;
-  if (pool.chars.size() < need) {
-    const size_t grown = std::min(std::max(need, 2 * pool.chars.size()), static_cast<size_t>(maxSize) + 1);
-    try {
-      pool.chars.resize(grown);
-    } catch (const std::bad_alloc&) {
-      platform::runtime_error(platform::kHeapOverflow, "allocate dictionary pool");
-    }
+// Asks the processor to fetch, for writing, the memory `ahead` bytes behind
+// at: the next lines of a pool or of the entries, while the present ones are
+// written. The address is only a hint, so it is worked out as a number: it
+// may lie beyond what is allocated.
+inline void PrefetchForWriting(const void* at, size_t ahead) {
+  __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(at) + ahead), 1);
+}
+
+// Makes room in pool for length more characters and its slack; the caller
+// has checked that they stay within maxSize.
+[[gnu::noinline]] void MakeRoom(TextPool& pool, size_t length) {
+  const size_t need = static_cast<size_t>(pool.count) + length + 1 + TextPool::kSlack;
+  if (pool.chars.size >= need) return;
+  const size_t most = static_cast<size_t>(maxSize) + 1 + TextPool::kSlack;
+  if (!GrowBlock(pool.chars, std::min(std::max(need, 2 * pool.chars.size), most))) {
+    platform::runtime_error(platform::kHeapOverflow, "allocate dictionary pool");
   }
-  std::memcpy(&pool.chars[pool.count + 1], &text.ch[1], text.length);
-  pool.count += text.length;
+}
+
+// Appends the length characters at text to pool; the caller has checked
+// that they stay within maxSize. A short text is moved 16 characters at a
+// time: the 16 behind the text may be read, and the pool's slack takes
+// what is written past its end.
+inline uint32_t AppendToPool(TextPool& pool, const uint8_t* text, uint16_t length) {
+  if (pool.count + length + 1 + TextPool::kSlack > pool.chars.size) MakeRoom(pool, length);
+  const uint32_t start = pool.count + 1;
+  uint8_t* const to = pool.chars.data() + start;
+  PrefetchForWriting(to, 1024);
+  if (length <= 64) {
+    for (uint16_t k = 0; k < length; k += 16) std::memcpy(to + k, text + k, 16);
+  } else {
+    std::memcpy(to, text, length);
+  }
+  pool.count += length;
+  return start;
 }
 
 void AllocatePool(TextPool& pool) {
-  pool.chars.assign(std::min(kFirstPoolSize, static_cast<size_t>(maxSize) + 1), 0);
   pool.count = 0;
-}
-
-
-constexpr size_t kFirstIndexSize = 1024;
-
-
-// Puts slot at the first free place from its home place on.
-void PlaceSlot(std::vector<IndexSlot>& index, const IndexSlot& slot) {
-  size_t place = HomePlace(index, slot.fingerprint, slot.length);
-  while (index[place].entry >= 0) place = (place + 1) & (index.size() - 1);
-  index[place] = slot;
-}
-
-// Adds slot to the index, first doubling its size if it would be more than
-// half full.
-void AddToIndex(std::vector<IndexSlot>& index, const IndexSlot& slot, size_t entries) {
-  if (2 * entries > index.size()) {
-    std::vector<IndexSlot> old(std::max(kFirstIndexSize, 2 * index.size()));
-    old.swap(index);
-    for (const IndexSlot& s : old) {
-      if (s.entry >= 0) PlaceSlot(index, s);
-    }
+  if (!GrowBlock(pool.chars, std::min(kFirstPoolSize, static_cast<size_t>(maxSize) + 1 + TextPool::kSlack))) {
+    platform::runtime_error(platform::kHeapOverflow, "allocate dictionary pool");
   }
-  PlaceSlot(index, slot);
 }
 
+bool PoolsHoldRoom(const PhraseTable& table, uint16_t length1, uint16_t length2) {
+  return table.pool1.count + length1 <= maxSize && table.pool2.count + length2 <= maxSize;
+}
+
+// The key of an entry's side-1 phrase, for the index when it grows.
+uint32_t EntryKey(const void* table, uint32_t entry) {
+  const PhraseTable& t = *static_cast<const PhraseTable*>(table);
+  const PairRef& ref = t.entries[entry].ref;
+  return TextKey(t.pool1.chars.data() + ref.start[1], ref.length[1]);
+}
 
 }  // namespace
 
 void InitPhraseTable(PhraseTable& table) {
-  table.entries.clear();
-  table.longest = 0;
-  table.index.assign(kFirstIndexSize, IndexSlot{});
+  ReleasePhraseTable(table);
   AllocatePool(table.pool1);
   AllocatePool(table.pool2);
 }
 
 void ReleasePhraseTable(PhraseTable& table) {
-  std::vector<uint8_t>().swap(table.pool1.chars);
-  std::vector<uint8_t>().swap(table.pool2.chars);
+  ReleaseBlock(table.pool1.chars);
+  ReleaseBlock(table.pool2.chars);
+  table.pool1.count = 0;
+  table.pool2.count = 0;
+  ReleaseArray(table.entries);
+  ReleaseIndex(table.index);
+  table.longest = 0;
 }
 
 uint16_t HashText(const uint8_t* text, uint16_t length, platform::CodePage cp) {
@@ -156,42 +165,46 @@ LongString EntryPhrase(const PhraseTable& table, const PairRef& ref, int side) {
   return s;
 }
 
+int32_t FindPhraseTextAnyWay(const PhraseTable& table, const uint8_t* text, uint16_t length, uint32_t key) {
+  return FindPhraseText(table, text, length, key);
+}
+
 const PhraseEntry* FindPhrase(const PhraseTable& table, const LongString& text) {
-  const int32_t entry = FindInIndex(table.index, table.pool1.chars.data(), &text.ch[1], text.length, PhraseFingerprint(text));
+  const int32_t entry = FindPhraseText(table, &text.ch[1], text.length, TextKey(&text.ch[1], text.length));
   return entry < 0 ? nullptr : &table.entries[static_cast<size_t>(entry)];
 }
 
 bool StorePair(PhraseTable& table, const LongString& phrase1, const LongString& phrase2, PairRef& ref) {
-  if (table.pool1.count + phrase1.length > maxSize || table.pool2.count + phrase2.length > maxSize) {
-    return false;
-  }
+  if (!PoolsHoldRoom(table, phrase1.length, phrase2.length)) return false;
   ref = PairRef{};
   ref.length[1] = phrase1.length;
-  ref.start[1] = table.pool1.count + 1;
+  ref.start[1] = AppendToPool(table.pool1, &phrase1.ch[1], phrase1.length);
   ref.length[2] = phrase2.length;
-  ref.start[2] = table.pool2.count + 1;
-  AppendToPool(table.pool1, phrase1);
-  AppendToPool(table.pool2, phrase2);
+  ref.start[2] = AppendToPool(table.pool2, &phrase2.ch[1], phrase2.length);
   return true;
 }
 
-// AddPhrase for a side-1 phrase that the table does not hold yet. Kept out
-// of AddPhrase, whose common case in a long dictionary is the repeated phrase.
-[[gnu::noinline]] bool AddNewEntry(PhraseTable& table, const LongString& phrase1, const LongString& phrase2,
-                                   uint64_t fingerprint) {
+bool AddNewPair(PhraseTable& table, const uint8_t* text1, uint16_t length1, const uint8_t* text2, uint16_t length2,
+                uint32_t key) {
+  if (!PoolsHoldRoom(table, length1, length2)) return false;
   PhraseEntry entry;
-  if (!StorePair(table, phrase1, phrase2, entry.ref)) return false;
-  table.entries.push_back(entry);
-  const int32_t index = static_cast<int32_t>(table.entries.size() - 1);
-  if (phrase1.length > table.longest) table.longest = phrase1.length;
-  AddToIndex(table.index, {fingerprint, index, entry.ref.length[1], entry.ref.start[1]}, table.entries.size());
+  entry.ref.length[1] = length1;
+  entry.ref.start[1] = AppendToPool(table.pool1, text1, length1);
+  entry.ref.length[2] = length2;
+  entry.ref.start[2] = AppendToPool(table.pool2, text2, length2);
+  PrefetchForWriting(table.entries.end(), 1024);
+  if (!Append(table.entries, entry) ||
+      !AddToIndex(table.index, static_cast<int32_t>(table.entries.size() - 1), key, EntryKey, &table)) {
+    platform::runtime_error(platform::kHeapOverflow, "allocate dictionary entries");
+  }
+  if (length1 > table.longest) table.longest = length1;
   return true;
 }
 
 bool AddPhrase(PhraseTable& table, const LongString& phrase1, const LongString& phrase2) {
-  const uint64_t fingerprint = PhraseFingerprint(phrase1);
-  if (FindInIndex(table.index, table.pool1.chars.data(), &phrase1.ch[1], phrase1.length, fingerprint) >= 0) return true;
-  return AddNewEntry(table, phrase1, phrase2, fingerprint);
+  const uint32_t key = TextKey(&phrase1.ch[1], phrase1.length);
+  if (FindPhraseText(table, &phrase1.ch[1], phrase1.length, key) >= 0) return true;
+  return AddNewPair(table, &phrase1.ch[1], phrase1.length, &phrase2.ch[1], phrase2.length, key);
 }
 
 bool AddBuiltinEntries(PhraseTable& table) {

@@ -1,31 +1,45 @@
 // PhraseTable: the dictionary in memory. Side 1 is the phrase looked up in
 // this run, side 2 its translation. Phrase texts live end to end in two pools
 // that grow as needed up to maxSize characters each; each entry is a small
-// fixed record, kept in the order added. Lookups go through an index by the
-// side-1 phrase's fingerprint; the dictionary file's order, bucket by bucket
-// of the 2001 buckets of HashPhrase and newest first in each, is derived
-// when it is needed (SortIntoBuckets).
+// fixed record (where its two phrases stand), kept in the order added.
+// Lookups go through an index by the side-1 phrase's key (phrase_index.h);
+// the dictionary file's order, bucket by bucket of the 2001 buckets of
+// HashPhrase and newest first in each, is derived when it is needed
+// (SortIntoBuckets). Pools, entries and index are memory of their own from
+// the system (mapped_block.h): a long dictionary costs its text, 12 bytes
+// an entry and at most 12 bytes an entry in the index.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "platform/codepage.h"
 #include "translate/long_string.h"
+#include "translate/mapped_block.h"
 #include "translate/phrase_index.h"
 
 inline constexpr int kBuckets = 2001;
 
 struct TextPool {
-  uint32_t count = 0;          // characters in use, 0..maxSize
-  std::vector<uint8_t> chars;  // positions 1..count (index 0 unused), then room; empty once released
+  // Room a pool keeps behind its last character, so that 16 characters
+  // from any text's start on may be read in one move.
+  static constexpr size_t kSlack = 16;
+  uint32_t count = 0;  // characters in use, 0..maxSize
+  MappedBlock chars;   // positions 1..count (index 0 unused), then room; empty once released
+};
+
+// A value for each side, sides 1 and 2.
+template <typename T>
+struct SideValues {
+  T values[2]{};
+  T& operator[](int side) { return values[side - 1]; }
+  const T& operator[](int side) const { return values[side - 1]; }
 };
 
 struct PairRef {
-  std::array<uint16_t, 3> length{};  // index 1 and 2: sides
-  std::array<uint32_t, 3> start{};   // index 1 and 2: first position in the side's pool
+  SideValues<uint32_t> start;   // index 1 and 2: first position in the side's pool
+  SideValues<uint16_t> length;  // index 1 and 2: sides
 };
 
 struct PhraseEntry {
@@ -33,20 +47,18 @@ struct PhraseEntry {
 };
 
 struct PhraseTable {
-  std::vector<PhraseEntry> entries;  // oldest first
+  MappedArray<PhraseEntry> entries;  // oldest first
   TextPool pool1;
   TextPool pool2;
-  // Where each entry's side-1 phrase is found by its fingerprint (open
-  // addressing: from its home place on to the first free one), so that
-  // FindPhrase looks at one or two places. The size is a power of two, and
-  // at most half the places are used.
-  std::vector<phrase_index::IndexSlot> index;
+  // Where each entry's side-1 phrase is found, so that FindPhrase looks at
+  // one or two places.
+  phrase_index::Index index;
   uint16_t longest = 0;  // the length of the longest side-1 phrase
 };
 
 // Makes both pools ready and empties the table.
 void InitPhraseTable(PhraseTable& table);
-// Releases both pools.
+// Gives the memory of pools, entries and index back; the table is empty.
 void ReleasePhraseTable(PhraseTable& table);
 
 // wordChars: the characters that count for the hash (and for words).
@@ -89,11 +101,67 @@ LongString EntryPhrase(const PhraseTable& table, const PairRef& ref, int side);
 // pointer is valid until the next AddPhrase.
 const PhraseEntry* FindPhrase(const PhraseTable& table, const LongString& text);
 
+// The entry whose side-1 phrase is the length characters at text (at least
+// 8 characters from text on must be readable), whose key (phrase_index::
+// TextKey) is given, or -1. Inline, since reading a long dictionary asks
+// this for every pair it meets.
+inline int32_t FindPhraseText(const PhraseTable& table, const uint8_t* text, uint16_t length, uint32_t key) {
+  const PhraseEntry* const entries = table.entries.begin();
+  return phrase_index::FindInIndex(table.index, table.pool1.chars.data(), text, length, key, [entries](int32_t e) {
+    const PairRef& ref = entries[e].ref;
+    return phrase_index::Spot{ref.start[1], ref.length[1]};
+  });
+}
+
+// FindPhraseText for its commonest case first, straight: a phrase of up to
+// 16 characters found at the first place of its home group that its mark
+// agrees with. Anything else goes the whole way. The table's parts it
+// looks at are taken once (TableView) and hold until the next AddPhrase.
+struct TableView {
+  const uint8_t* marks = nullptr;  // null: the index holds nothing
+  const phrase_index::IndexSlot* slots = nullptr;
+  const PhraseEntry* entries = nullptr;
+  const uint8_t* pool1 = nullptr;
+  uint32_t groupMask = 0;
+};
+inline TableView ViewOf(const PhraseTable& table) {
+  TableView view;
+  if (table.index.used == 0) return view;
+  view.marks = table.index.marks.data();
+  view.slots = phrase_index::Slots(table.index);
+  view.entries = table.entries.begin();
+  view.pool1 = table.pool1.chars.data();
+  view.groupMask = table.index.groupMask;
+  return view;
+}
+int32_t FindPhraseTextAnyWay(const PhraseTable& table, const uint8_t* text, uint16_t length, uint32_t key);
+inline int32_t LookUpText(const PhraseTable& table, const TableView& view, const uint8_t* text, uint16_t length,
+                          uint32_t key) {
+  using namespace phrase_index;
+  if (view.marks != nullptr && length <= 16) {
+    const uint32_t group = key & view.groupMask;
+    const unsigned match = MatchMarks(view.marks + group * kGroup, MarkOf(key));
+    if (match != 0) {
+      const IndexSlot entry = view.slots[group * kGroup + static_cast<unsigned>(__builtin_ctz(match))];
+      const PairRef& ref = view.entries[entry].ref;
+      if (ref.length[1] == length && SameShortText(view.pool1 + ref.start[1], text, length)) {
+        return static_cast<int32_t>(entry);
+      }
+    }
+  }
+  return FindPhraseTextAnyWay(table, text, length, key);
+}
+
 // Whether side 1 holds the phrase of the length characters at text (at
 // least 8 characters from text on must be readable): an AddPhrase of it
-// would change nothing. Inline, since reading a long dictionary asks this
-// for every pair it meets.
+// would change nothing.
 inline bool HoldsPhrase(const PhraseTable& table, const uint8_t* text, uint16_t length) {
-  using namespace phrase_index;
-  return FindInIndex(table.index, table.pool1.chars.data(), text, length, TextFingerprint(text, length)) >= 0;
+  return FindPhraseText(table, text, length, phrase_index::TextKey(text, length)) >= 0;
 }
+
+// AddPhrase for a pair given as the bytes of its phrases, side 1 of which
+// the table does not hold: its key is given. The 16 characters behind each
+// text must be readable too (as behind a LongString's). False, with the
+// table unchanged, when a pool would overflow.
+[[nodiscard]] bool AddNewPair(PhraseTable& table, const uint8_t* text1, uint16_t length1, const uint8_t* text2,
+                              uint16_t length2, uint32_t key);

@@ -58,7 +58,11 @@ void WriteSegments(Destination& dest, const LongString& s, int first, int last, 
         }
       }
     }
-    for (int k = start; k < stop; ++k) EmitChar(dest, s.ch[k]);
+    if (full) {
+      for (int k = start; k < stop; ++k) EmitChar(dest, s.ch[k]);
+    } else {
+      EmitRun(dest, &s.ch[start], static_cast<size_t>(stop - start), col);  // the column worked out above
+    }
     if (full) {
       while (dest.column < kLineLimit) EmitChar(dest, ' ');
       EmitText(dest, d.close);

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/bytefile.h"
+#include "platform/file_view.h"
 #include "platform/exit.h"
 #include "platform/names.h"
 
@@ -170,6 +174,69 @@ TEST_F(Scratch, ByteFileReadsStepsBackAcrossBufferRefills) {
   EXPECT_EQ(read_byte(in), static_cast<uint8_t>(bytes.back()));
   EXPECT_TRUE(at_end(in));
   close(in);
+}
+
+// Single bytes, short stretches (into the buffer) and long ones (straight
+// to the file) in any mix come out in order.
+TEST_F(Scratch, ByteFileWritesStretchesInOrder) {
+  OutFile out;
+  create(out, Path("out"));
+  std::string bytes;
+  uint32_t seed = 99;
+  for (int round = 0; round < 60; ++round) {
+    seed = seed * 1103515245u + 12345u;
+    const size_t kind = (seed >> 16) % 4;
+    const size_t n = kind == 0 ? 1 : kind == 1 ? (seed >> 8) % 100 : kind == 2 ? kFileBufferSize / 2 + (seed >> 8) % 9
+                                                                         : kFileBufferSize * 2 + (seed >> 8) % 7;
+    std::string stretch;
+    for (size_t i = 0; i < n; ++i) stretch += static_cast<char>((bytes.size() + i) * 13 % 251);
+    if (n == 1) {
+      write_byte(out, static_cast<uint8_t>(stretch[0]));
+    } else {
+      write_bytes(out, reinterpret_cast<const uint8_t*>(stretch.data()), stretch.size());
+    }
+    bytes += stretch;
+  }
+  close(out);
+  EXPECT_EQ(Read(Path("out")), bytes);
+}
+
+// A file read in one pass from front to back: the same bytes whether it is
+// mapped or read whole (a pipe), with the pages behind let go on the way,
+// and zeros behind its end.
+TEST_F(Scratch, FileViewHoldsTheWholeFile) {
+  std::string bytes;
+  for (size_t i = 0; i < 5 * (1 << 20) + 123; ++i) bytes += static_cast<char>(i * 7 % 253);
+  Touch("big", bytes);
+  Touch("empty", "");
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+  for (const std::string name : {"big", "empty", "fifo"}) {
+    SCOPED_TRACE(name);
+    const std::string want = name == "big" ? bytes : name == "fifo" ? bytes.substr(0, 300000) : "";
+    pid_t writer = -1;
+    if (name == "fifo") {
+      writer = fork();
+      if (writer == 0) {
+        const int fd = ::open(Path("fifo").c_str(), O_WRONLY);
+        (void)!::write(fd, want.data(), want.size());
+        _exit(0);
+      }
+    }
+    InFile in;
+    open_read(in, Path(name));
+    FileView view;
+    view_file(view, in);
+    close(in);
+    if (writer > 0) waitpid(writer, nullptr, 0);
+    ASSERT_EQ(view.size, want.size());
+    for (size_t at = 0; at < view.size; at += 4096) {
+      view_ahead(view, at);
+      ASSERT_EQ(std::memcmp(view.data + at, want.data() + at, std::min<size_t>(4096, view.size - at)), 0) << at;
+      view_forget(view, at);
+    }
+    for (size_t k = 0; k < kViewSlack; ++k) ASSERT_EQ(view.data[view.size + k], 0) << k;
+    close_view(view);
+  }
 }
 
 TEST_F(Scratch, ByteFileWritesEveryByteInOrder) {

@@ -1,7 +1,9 @@
 // The screen model: the DOS teletype rules, cells and the cursor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/screen.h"
 
@@ -115,6 +117,47 @@ TEST_F(ScreenTest, HeightChangeKeepsTheCursorOnTheScreen) {
   platform::screen_set_height(s, 25);
   EXPECT_EQ(screen_row(s, 20), "last");
   EXPECT_EQ(screen_row(s, 25), "");
+}
+
+// Scrolling moves the lines around a ring of rows: after any number of
+// scrolls, height changes and clears, every line reads as a plain list of
+// the last lines written says it should.
+TEST_F(ScreenTest, ManyScrollsAndHeightChangesKeepTheLinesInOrder) {
+  std::vector<std::string> written;  // every line written, oldest first
+  int height = 25;
+  auto expectLines = [&](int round) {
+    // The screen shows the last lines written, the cursor's (empty) line last.
+    const int shown = std::min<int>(height - 1, static_cast<int>(written.size()));
+    for (int line = 1; line <= height; ++line) {
+      const int back = height - 1 - line;  // lines above the cursor's
+      std::string want;
+      if (line < height && back < shown) want = written[written.size() - 1 - static_cast<size_t>(back)];
+      ASSERT_EQ(screen_row(s, line), want) << "round " << round << ", line " << line;
+    }
+  };
+  platform::screen_goto(s, 1, 25);
+  for (int round = 0; round < 300; ++round) {
+    const std::string text = "line " + std::to_string(round);
+    Put(text + "\r\n");
+    written.push_back(text);
+    if (round % 37 == 36) {
+      // A shorter screen keeps the cursor's line last; a taller one adds
+      // blank lines below it, which the next lines scroll away again.
+      height = height == 25 ? 20 : 25;
+      platform::screen_set_height(s, height);
+      if (height == 25) {
+        platform::screen_goto(s, 1, 25);
+        for (int k = 0; k < 5; ++k) written.push_back("");
+      }
+    }
+    if (round == 150) {
+      platform::screen_clear(s);
+      platform::screen_goto(s, 1, height);
+      written.clear();
+    }
+    expectLines(round);
+    if (HasFatalFailure()) return;
+  }
 }
 
 TEST_F(ScreenTest, GotoIsClamped) {

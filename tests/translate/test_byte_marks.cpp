@@ -1,5 +1,5 @@
-// The marks of line ends that the dictionary reader works with: both ways to
-// mark give the same marks, and the marks say what the bytes hold.
+// The marks of line ends that the dictionary reader works with: every way to
+// mark gives the same marks, and the marks say what the bytes hold.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -57,6 +57,49 @@ TEST(ByteMarks, BothWaysGiveTheMarksOfTheBytes) {
     ExpectSame(MarkBytesSse2(base), want, "sse2");
 #endif
     ExpectSame(MarkBytes(base), want, "chosen");
+    if (HasFailure()) return;
+  }
+}
+
+// The marks of lines over a stretch, worked out from their meaning one byte
+// at a time: an LF marks itself; a code 26, and a CR that no LF of the
+// stretch follows, are trouble.
+void ExpectedLines(const std::vector<uint8_t>& bytes, size_t n, std::vector<uint64_t>& lf,
+                   std::vector<uint64_t>& trouble) {
+  lf.assign((n + 63) / 64, 0);
+  trouble.assign((n + 63) / 64, 0);
+  for (size_t k = 0; k < n; ++k) {
+    const uint64_t bit = uint64_t{1} << (k % 64);
+    if (bytes[k] == 10) lf[k / 64] |= bit;
+    if (bytes[k] == 26 || (bytes[k] == 13 && (k + 1 == n || bytes[k + 1] != 10))) trouble[k / 64] |= bit;
+  }
+}
+
+// Stretches of every length around the words' edges, CRs and LFs placed at
+// the last and first places of words, and whatever lies behind the stretch:
+// both ways of marking give the marks of the bytes.
+TEST(ByteMarks, LinesOfAStretchAsByteByByte) {
+  std::mt19937 random(11);
+  const uint8_t alphabet[] = {10, 13, 13, 10, 26, 'D', 'E', ' ', 'x', 0, 255, 141};
+  for (int round = 0; round < 3000; ++round) {
+    const size_t n = round < 400 ? static_cast<size_t>(round) : 1 + random() % 2000;
+    std::vector<uint8_t> bytes(n + 64);
+    for (uint8_t& b : bytes) b = alphabet[random() % sizeof alphabet];
+    // A CR at the end of a word with its LF at the start of the next.
+    for (size_t k = 63; k + 1 < n; k += 64) {
+      if (random() % 2 == 0) bytes[k] = 13, bytes[k + 1] = 10;
+    }
+    std::vector<uint64_t> wantLf, wantTrouble;
+    ExpectedLines(bytes, n, wantLf, wantTrouble);
+    std::vector<uint64_t> lf(wantLf.size() + 1, 7), trouble(wantTrouble.size() + 1, 7);
+    MarkLines(bytes.data(), n, lf.data(), trouble.data());
+    lf.resize(wantLf.size());
+    trouble.resize(wantTrouble.size());
+    EXPECT_EQ(lf, wantLf) << "length " << n;
+    EXPECT_EQ(trouble, wantTrouble) << "length " << n;
+    MarkLinesWithMarkBytes(bytes.data(), n, lf.data(), trouble.data());
+    EXPECT_EQ(lf, wantLf) << "length " << n << ", with MarkBytes";
+    EXPECT_EQ(trouble, wantTrouble) << "length " << n << ", with MarkBytes";
     if (HasFailure()) return;
   }
 }

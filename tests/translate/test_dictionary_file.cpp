@@ -240,6 +240,41 @@ TEST_F(DictFileTest, RandomFilesReadAsByThePlainRules) {
   }
 }
 
+// The reader takes pairs through the marks of their line ends, made for a
+// stretch of 64 KB at a time from where it stands. Pairs of 20 to 25 bytes
+// (some behind an empty line, some with an empty phrase) behind a first
+// line of every length put the stretch's end at every place of a pair; some
+// files hold a lone CR, a code 26 or a pair of the other order of tags
+// there too. The reading is that of the plain rules.
+TEST_F(DictFileTest, PairsAroundTheEndOfAStretchOfMarks) {
+  for (int shift = 0; shift < 48; ++shift) {
+    SCOPED_TRACE(shift);
+    std::string file = "D" + std::string(static_cast<size_t>(shift), 'k') + "\r\nEk\r\n";
+    for (int k = 0; file.size() < 140000; ++k) {
+      const std::string n = std::to_string(k % 1000);
+      file += k % 3 == 0 ? "DWort " + n + "\r\nEword " + n + "\n" : "DWort  " + n + "\r\nEword" + n + "\r\n";
+      if (k % 5 == 0) file += k % 2 == 0 ? "\r\n" : "\n";
+      if (k % 7 == 0) file += k % 2 == 0 ? "DLeer\r\nE \r\n" : "E\nD\r\n";  // empty phrases
+    }
+    if (shift % 4 == 1) file.insert(65536 + static_cast<size_t>(shift), "\r");
+    if (shift % 4 == 2) file.insert(65540 + static_cast<size_t>(shift), "Ex\r\nDy\r\n");
+    if (shift % 8 == 3) file.insert(65530 + static_cast<size_t>(shift), "\x1A");
+    for (const int direction : {1, 2}) {
+      Fresh();
+      const int code = ExitCodeOf([&] { ReadFrom(file, direction); });
+      const std::vector<Pair> entries = AllEntries();
+      const int64_t bytesRead = t.dictBytesRead;
+      const PlainReading plain = ReadByThePlainRules(file, direction);
+      Fresh();
+      for (const Pair& p : plain.added) Add(p.first, p.second);
+      EXPECT_EQ(code, plain.error == 0 ? -1 : 1);
+      EXPECT_EQ(entries, AllEntries());
+      EXPECT_EQ(bytesRead, plain.bytesRead);
+    }
+    if (HasFailure()) return;
+  }
+}
+
 TEST_F(DictFileTest, DirectionTwoLooksUpTheEPhrases) {
   ReadFrom("DHaus\r\nEhouse\r\nEtree\r\nDBaum\r\n", 2);
   EXPECT_EQ(Lookup("house"), "Haus");

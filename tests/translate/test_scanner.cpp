@@ -336,6 +336,41 @@ TEST_F(ScannerTest, LongSourcesScanAsByThePlainRules) {
   }
 }
 
+// The copy looks for what ends a stretch of program text 64 bytes at a
+// time: each opener (also split over two blocks), quote, code 0 or 1 and
+// near-opener placed all around the edges of the first blocks, with and
+// without a literal open across the edge, scans as by the plain rules.
+TEST_F(ScannerTest, WhatEndsAStretchAtTheEdgesOfTheBlocks) {
+  const std::string tails[] = {"{c}x",     "(*c*)x", "//c\r\nx", "'{x}'{c}", std::string("\0x", 2),
+                               "\1x",      "(x)",    "/x",        "''{c}",    "'(*'(*c*)",
+                               "\t{c}",    "\xC3\xA4{c}"};
+  for (const bool utf8 : {false, true}) {
+    for (size_t pad = 56; pad <= 72; ++pad) {
+      for (const std::string& tail : tails) {
+        for (const bool literal : {false, true}) {
+          SCOPED_TRACE("pad " + std::to_string(pad) + (literal ? " in a literal" : "") + " tail " + tail);
+          const std::string lead = literal ? "'" + std::string(pad - 2, 'a') + "'" : std::string(pad, 'a');
+          const std::string source = lead + tail + std::string(190 - tail.size(), 'b') + tail + "z";
+          std::string want_dest;
+          std::vector<std::string> want_comments;
+          std::vector<int> want_columns;
+          ScanByTheRules(source, utf8, want_dest, want_comments, want_columns);
+          platform::close(t.dest.file);
+          OpenWith(source);
+          t.dest.codePage = utf8 ? platform::CodePage::Utf8 : platform::CodePage::Cp437;
+          std::vector<std::string> comments;
+          std::vector<int> columns;
+          Scan(t, comments, columns);
+          EXPECT_EQ(Dest(), want_dest);
+          EXPECT_EQ(comments, want_comments);
+          EXPECT_EQ(columns, want_columns);
+          if (HasFailure()) return;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(ScannerTest, CommentOf2000CharactersFitsAnd2001StopsWithError2) {
   OpenWith("x{" + std::string(maxSym, 'a') + "}y");
   LongString text;
