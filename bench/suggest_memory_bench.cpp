@@ -183,8 +183,10 @@ int main(int argc, char** argv) {
     text_bytes += phrase.size();
     texts.push_back(std::move(phrase));
   }
-  std::vector<MemoryPhrase> phrases;
-  for (size_t i = 0; i < texts.size(); ++i) phrases.push_back({static_cast<uint32_t>(i), texts[i]});
+  std::vector<std::string> added;  // phrases added during a run, after texts
+  const PhraseText text = [&texts, &added](uint32_t id, std::string&) {
+    return std::string_view(id < texts.size() ? texts[id] : added[id - texts.size()]);
+  };
   std::vector<std::u32string> folded(texts.size());
   for (size_t i = 0; i < texts.size(); ++i) {
     fold_text(texts[i], folded[i]);
@@ -201,16 +203,15 @@ int main(int argc, char** argv) {
   for (int run = 0; run < 5; ++run) {
     const auto t0 = std::chrono::steady_clock::now();
     const double c0 = cpu_seconds();
-    memory_build(memory, phrases);
+    memory_build(memory, static_cast<uint32_t>(texts.size()), text);
     best_cpu = std::min(best_cpu, cpu_seconds() - c0);
     best = std::min(best, seconds_since(t0));
     if (run == 0) first = seconds_since(t0), peak_kb = status_kb("VmHWM");
   }
   const size_t bytes = memory_bytes(memory);
   std::printf("build: %.3f s (processor time %.3f s; best of 5; the first %.3f s)\n", best, best_cpu, first);
-  std::printf("memory: %zu bytes, %.2f x the phrases' bytes (postings %zu, lists %zu, text %zu)\n", bytes,
-              static_cast<double>(bytes) / static_cast<double>(text_bytes), memory.postings.size(),
-              memory.lists.size() * sizeof(uint32_t), memory.indexed.text.size());
+  std::printf("memory: %zu bytes, %.2f x the phrases' bytes (%zu shards)\n", bytes,
+              static_cast<double>(bytes) / static_cast<double>(text_bytes), memory.shards.size());
   if (peak_kb > before_kb)
     std::printf("resident memory at most %.1f MB more while the index was first built\n",
                 (peak_kb - before_kb) / 1024.0);
@@ -219,18 +220,19 @@ int main(int argc, char** argv) {
   std::vector<std::string> queries;
   for (size_t i = 0; i < query_count; ++i)
     queries.push_back(i % 2 == 0 ? changed_phrase(r, texts[r.below(texts.size())], words) : made_phrase(r, words));
-  // Phrases added during a run: a hundred, kept apart from the index.
+  // Phrases added during a run: a hundred.
+  added.reserve(100);
   for (size_t i = 0; i < 100; ++i) {
-    std::string phrase = made_phrase(r, words);
-    memory_add(memory, memory_size(memory), phrase);
-    fold_text(phrase, folded.emplace_back());
+    added.push_back(made_phrase(r, words));
+    memory_add(memory, memory_size(memory), added.back());
+    fold_text(added.back(), folded.emplace_back());
   }
   std::vector<double> times;
   size_t found = 0;
   const double c0 = cpu_seconds();
   for (const std::string& q : queries) {
     const auto t0 = std::chrono::steady_clock::now();
-    found += memory_query(memory, q).size();
+    found += memory_query(memory, q, text).size();
     times.push_back(seconds_since(t0) * 1000);
   }
   const double query_cpu = (cpu_seconds() - c0) * 1000 / static_cast<double>(queries.size());
@@ -250,7 +252,7 @@ int main(int argc, char** argv) {
     size_t band_wanted[4] = {}, band_got[4] = {};  // likeness 90-100, 80-89, 70-79, 60-69
     for (size_t i = kind; i < checked && i < queries.size(); i += 2) {
       const auto want = by_every_phrase(folded, queries[i]);
-      const auto have = memory_query(memory, queries[i]);
+      const auto have = memory_query(memory, queries[i], text);
       ++asked;
       if (have == want) ++same;
       if (want.empty() ? have.empty() : !have.empty() && want[0].percent == have[0].percent) ++best_same;

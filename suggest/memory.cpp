@@ -1,9 +1,13 @@
-// The translation memory: phrases kept folded, their index of trigrams, and
-// the query that ranks the phrases seen by it and measures the best.
+// The translation memory: the index of trigrams, built on threads side by
+// side, and the query that ranks the phrases seen by it and measures the
+// best.
 #include "suggest/memory.h"
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "suggest/similarity.h"
 
@@ -14,15 +18,13 @@ namespace {
 // The marks before a phrase's first character and after its last.
 constexpr char32_t kStartMark = 0x02;
 constexpr char32_t kEndMark = 0x03;
-// What a character 0 of a phrase is kept as: phrase_code.h has no code for
-// it. A value fold_text makes of nothing else.
+// What a character 0 of a phrase is counted as: a value fold_text makes of
+// nothing else, so that it is no mark.
 constexpr char32_t kZeroStandIn = 0x110000;
 // Every kStep-th trigram of a phrase is indexed (and its last).
 constexpr size_t kStep = 3;
-// Phrases per entry of PhraseStore::starts.
-constexpr size_t kGroup = 4;
-// Phrases whose pairs of characters are counted for the code of a store.
-constexpr size_t kCodeSample = 16384;
+// Phrases a shard is given at least: fewer are not worth a thread.
+constexpr uint32_t kLeastPerShard = 16384;
 // The bytes of posting lists a query reads, at most: the rarest trigrams'
 // lists first, until one would go beyond; the rarest is always read. The
 // phrases of the lists read while fewer than kOpenBytes were read are those
@@ -35,11 +37,11 @@ constexpr size_t kOpenBytes = 1 << 16;
 // characters would take minutes.
 constexpr size_t kMeasureSteps = 50'000'000;
 
-// Bits of the bucket number for an index of phrases of `chars` characters in
-// all: about 16 indexed trigrams per bucket, 2^10 to 2^16 buckets.
-int bits_for(size_t chars) {
-  const size_t wanted = chars / kStep / 16;
-  return std::clamp(static_cast<int>(std::bit_width(wanted)), 10, kBucketBits);
+// Bits of the bucket number for an index of `phrases` phrases: about 16
+// indexed trigrams per bucket for phrases of a few words, 2^10 to 2^16
+// buckets.
+int bits_for(size_t phrases) {
+  return std::clamp(static_cast<int>(std::bit_width(phrases)), 10, kBucketBits);
 }
 
 Bucket bucket_of(char32_t a, char32_t b, char32_t c, int bits) {
@@ -56,19 +58,25 @@ size_t indexed_trigrams(size_t length) {
 }
 
 // Room kept from phrase to phrase: a phrase's characters between the two
-// marks, a phrase in the code, and a bit for each bucket a phrase took.
+// marks, and a bit for each bucket a phrase took.
 struct Scratch {
   std::vector<char32_t> room;
   size_t size = 0;
-  std::vector<char> bytes;
   std::vector<uint64_t> taken = std::vector<uint64_t>((size_t{1} << kBucketBits) / 64, 0);
   std::u32string_view marked() const { return {room.data(), size}; }
   std::u32string_view chars() const { return {room.data() + 1, size - 2}; }
-  char32_t* make_room(size_t chars) {
-    if (room.size() < chars + 2) room.resize(chars + 2);
-    return room.data();
-  }
 };
+
+// A phrase in UTF-8, folded, between the two marks.
+void mark_folded(std::string_view utf8, Scratch& s) {
+  if (s.room.size() < utf8.size() + 2) s.room.resize(utf8.size() + 2);
+  char32_t* at = s.room.data();
+  at[0] = kStartMark;
+  const size_t n = fold_text(utf8, at + 1);
+  std::replace(at + 1, at + 1 + n, char32_t{0}, kZeroStandIn);
+  at[n + 1] = kEndMark;
+  s.size = n + 2;
+}
 
 // Appends the buckets of the trigrams of the phrase of s (all of them, or
 // those indexed), each once.
@@ -91,194 +99,117 @@ void phrase_buckets(Scratch& s, bool all, int bits, std::vector<Bucket>& out) {
   for (size_t k = first; k < out.size(); ++k) s.taken[out[k] / 64] = 0;
 }
 
-// A phrase in UTF-8, folded, between the two marks.
-void mark_folded(std::string_view utf8, Scratch& s) {
-  char32_t* at = s.make_room(utf8.size());
-  at[0] = kStartMark;
-  const size_t n = fold_text(utf8, at + 1);
-  std::replace(at + 1, at + 1 + n, char32_t{0}, kZeroStandIn);
-  at[n + 1] = kEndMark;
-  s.size = n + 2;
-}
+uint16_t length_of(const Scratch& s) { return static_cast<uint16_t>(std::min<size_t>(s.size - 2, 0xFFFF)); }
 
-// A phrase of a store in its code, between the two marks.
-void mark_stored(const PairCode& code, std::string_view bytes, Scratch& s) {
-  char32_t* at = s.make_room(2 * bytes.size());
-  at[0] = kStartMark;
-  const size_t n = decode_phrase(code, bytes, at + 1);
-  at[n + 1] = kEndMark;
-  s.size = n + 2;
-}
-
-// Appends the phrase of s to a store.
-void store_phrase(PhraseStore& store, const PairCode& code, Scratch& s) {
-  if (store.length.size() % kGroup == 0) store.starts.push_back(static_cast<uint32_t>(store.text.size()));
-  const std::u32string_view chars = s.chars();
-  if (s.bytes.size() < 4 * chars.size() + 1) s.bytes.resize(4 * chars.size() + 1);
-  const char* end = encode_phrase(code, chars, s.bytes.data());
-  store.text.append(s.bytes.data(), static_cast<size_t>(end - s.bytes.data()));
-  store.length.push_back(static_cast<uint16_t>(std::min<size_t>(chars.size(), 0xFFFF)));
-}
-
-// The bytes of phrase i of a store, without the zero after them (phrases
-// are short: a loop finds the zeros sooner than a call).
-std::string_view stored_phrase(const PhraseStore& store, size_t i) {
-  const char* at = store.text.data() + store.starts[i / kGroup];
-  for (size_t skip = i % kGroup; skip > 0; --skip) {
-    while (*at != '\0') ++at;
-    ++at;
+// Appends a new chunk to bucket b's list.
+bool add_chunk(Shard& shard, PostingList& list) {
+  const auto chunk = static_cast<uint32_t>(shard.chunks.size());
+  if (!Append(shard.chunks, PostingChunk{}) || !Append(shard.next, uint32_t{0})) return false;
+  if (list.head == 0) {
+    list.head = chunk + 1;
+  } else {
+    shard.next[list.tail - 1] = chunk + 1;
   }
-  const char* stop = at;
-  while (*stop != '\0') ++stop;
-  return {at, static_cast<size_t>(stop - at)};
+  list.tail = chunk + 1;
+  return true;
 }
 
-uint32_t varint_size(uint32_t value) {
-  return 1 + (value >= 1U << 7) + (value >= 1U << 14) + (value >= 1U << 21) + (value >= 1U << 28);
+// Makes room for n more chunks in a shard, the room at least doubled when
+// it grows.
+bool reserve_chunks(Shard& shard, size_t n) {
+  const size_t chunks = shard.chunks.size() + n;
+  const auto grow = [](platform::MappedBlock& block, size_t bytes) {
+    return bytes <= block.size || platform::GrowBlock(block, std::max(bytes, 2 * block.size));
+  };
+  return grow(shard.chunks.block, chunks * sizeof(PostingChunk)) && grow(shard.next.block, chunks * sizeof(uint32_t));
 }
 
-uint8_t* put_varint(uint8_t* out, uint32_t value) {
+// Appends id (above every id of the list) to bucket b's list.
+bool add_posting(Shard& shard, Bucket b, uint32_t id) {
+  PostingList& list = shard.lists[b];
+  uint32_t value = id + 1 - list.last;
+  list.last = id + 1;
+  uint8_t bytes[5];
+  size_t n = 0;
   while (value >= 0x80) {
-    *out++ = static_cast<uint8_t>(value | 0x80);
+    bytes[n++] = static_cast<uint8_t>(value | 0x80);
     value >>= 7;
   }
-  *out++ = static_cast<uint8_t>(value);
-  return out;
+  bytes[n++] = static_cast<uint8_t>(value);
+  for (size_t k = 0; k < n;) {
+    const size_t at = list.bytes % kChunkBytes;
+    if (at == 0 && !add_chunk(shard, list)) return false;
+    const size_t fits = std::min(n - k, kChunkBytes - at);
+    std::memcpy(shard.chunks[list.tail - 1].bytes + at, bytes + k, fits);
+    list.bytes += static_cast<uint32_t>(fits);
+    k += fits;
+  }
+  return true;
 }
 
-// The buckets of every phrase: those of phrase i are keys[first[i] ..
-// first[i + 1] - 1].
-struct PhraseKeys {
-  std::vector<Bucket> keys;
-  std::vector<uint32_t> first{0};
-};
-
-// A bucket's posting list as it is built: first its bytes, then where its
-// next id goes.
-struct ListSlot {
-  uint32_t last = 0;  // id + 1 of the list's last phrase so far
-  uint32_t at = 0;
-};
-
-// Adds phrase id's buckets to the bytes of their lists.
-void count_bytes(std::vector<ListSlot>& slots, uint32_t id, const Bucket* keys, const Bucket* end) {
-  for (; keys < end; ++keys) {
-    ListSlot& slot = slots[*keys];
-    slot.at += varint_size(id + 1 - slot.last);
-    slot.last = id + 1;
-  }
-}
-
-// Writes the posting lists, their bytes counted: each holds id + 1 of its
-// first phrase, then the differences from one id to the next.
-void build_lists(Memory& memory, const PhraseKeys& pk, std::vector<ListSlot>& slots) {
-  const size_t buckets = slots.size();
-  const size_t phrases = pk.first.size() - 1;
-  std::vector<uint32_t> lists(buckets + 1);
-  uint32_t total = 0;
-  for (size_t b = 0; b < buckets; ++b) {
-    lists[b] = total;
-    total += slots[b].at;
-    slots[b] = ListSlot{0, lists[b]};
-  }
-  lists[buckets] = total;
-  std::vector<uint8_t> postings(total);
-  for (size_t i = 0; i < phrases; ++i) {
-    const auto id = static_cast<uint32_t>(i + 1);
-    for (size_t k = pk.first[i]; k < pk.first[i + 1]; ++k) {
-      ListSlot& slot = slots[pk.keys[k]];
-      slot.at = static_cast<uint32_t>(put_varint(postings.data() + slot.at, id - slot.last) - postings.data());
-      slot.last = id;
+// Fills a shard with the phrases from .. to - 1, their lengths into length.
+// The phrases go in in batches: first their buckets, each bucket's list
+// fetched into the cache meanwhile, then the chunks the lists end in, and
+// only then the postings, so that the waits for memory overlap rather than
+// come one after the other.
+bool fill_shard(Shard& shard, uint32_t from, uint32_t to, const PhraseText& text, int bits, uint16_t* length) {
+  constexpr uint32_t kBatch = 64;
+  shard.lists.assign(size_t{1} << bits, PostingList{});
+  Scratch s;
+  std::string room;
+  std::vector<Bucket> buckets;
+  std::vector<uint32_t> ends;  // per phrase of the batch the end of its buckets
+  for (uint32_t first = from; first < to; first += kBatch) {
+    const uint32_t last = std::min(to, first + kBatch);
+    buckets.clear();
+    ends.clear();
+    for (uint32_t id = first; id < last; ++id) {
+      mark_folded(text(id, room), s);
+      length[id] = length_of(s);
+      const size_t before = buckets.size();
+      phrase_buckets(s, false, bits, buckets);
+      for (size_t k = before; k < buckets.size(); ++k) __builtin_prefetch(&shard.lists[buckets[k]], 1);
+      ends.push_back(static_cast<uint32_t>(buckets.size()));
+    }
+    // The chunk a posting goes to is fetched a few postings ahead.
+    constexpr size_t kAhead = 16;
+    const auto fetch = [&](size_t k) {
+      const PostingList& list = shard.lists[buckets[k]];
+      if (list.tail != 0) __builtin_prefetch(shard.chunks[list.tail - 1].bytes + list.bytes % kChunkBytes, 1);
+    };
+    for (size_t k = 0; k < kAhead && k < buckets.size(); ++k) fetch(k);
+    size_t k = 0;
+    for (uint32_t id = first; id < last; ++id) {
+      for (; k < ends[id - first]; ++k) {
+        if (k + kAhead < buckets.size()) fetch(k + kAhead);
+        if (!add_posting(shard, buckets[k], id)) return false;
+      }
     }
   }
-  memory.lists = std::move(lists);
-  memory.postings = std::move(postings);
+  return true;
 }
 
-// Fills an empty store and the index from `count` phrases, each given by
-// mark(i, scratch) between its marks, which returns the bytes it read; `bytes`
-// is their bytes in all.
-template <typename Mark>
-void build_all(Memory& memory, size_t count, size_t bytes, Mark mark) {
-  // The code from the pairs of a sample, and the bytes of the store as the
-  // sample takes them in it.
-  Scratch s;
-  std::vector<uint32_t> pairs(128 * 128, 0);
-  const size_t every = std::max<size_t>(1, count / kCodeSample);
-  for (size_t i = 0; i < count; i += every) {
-    mark(i, s);
-    count_pairs(s.chars(), pairs);
-  }
-  PairCode code = pair_code(pairs);
-  size_t sample_read = 0;
-  PhraseStore sample;
-  for (size_t i = 0; i < count; i += every) {
-    sample_read += mark(i, s);
-    store_phrase(sample, code, s);
-  }
-  const size_t sample_stored = sample.text.size();
-  const size_t room = sample_read == 0 ? bytes + count : bytes * sample_stored / sample_read;
-  const int bits = bits_for(bytes);
-
-  PhraseStore store;
-  store.text.reserve(room + room / 64 + 64);
-  store.starts.reserve(count / kGroup + 1);
-  store.length.reserve(count);
-  PhraseKeys pk;
-  pk.keys.reserve(bytes / kStep + 2 * count);
-  pk.first.reserve(count + 1);
-  std::vector<ListSlot> slots(size_t{1} << bits);
-  for (size_t i = 0; i < count; ++i) {
-    mark(i, s);
-    store_phrase(store, code, s);
-    phrase_buckets(s, false, bits, pk.keys);
-    count_bytes(slots, static_cast<uint32_t>(i), pk.keys.data() + pk.first.back(), pk.keys.data() + pk.keys.size());
-    pk.first.push_back(static_cast<uint32_t>(pk.keys.size()));
-  }
-  if (store.text.capacity() > store.text.size() + store.text.size() / 16 + 64) store.text.shrink_to_fit();
-
-  memory.indexed = std::move(store);
-  memory.code = std::move(code);
-  memory.bucket_bits = bits;
-  memory.later = PhraseStore{};
-  memory.later_lists.clear();
-  build_lists(memory, pk, slots);
-}
-
-// Builds the index anew over every phrase, those added later too.
-void rebuild(Memory& memory) {
-  Memory old = std::move(memory);
-  memory = Memory{};
-  const size_t indexed = old.indexed.length.size();
-  const size_t count = indexed + old.later.length.size();
-  build_all(memory, count, old.indexed.text.size() + old.later.text.size(), [&old, indexed](size_t i, Scratch& s) {
-    const std::string_view bytes = i < indexed ? stored_phrase(old.indexed, i) : stored_phrase(old.later, i - indexed);
-    mark_stored(old.code, bytes, s);
-    return bytes.size() + 1;
-  });
-}
-
-const PhraseStore& store_of(const Memory& memory, uint32_t& id) {
-  const auto indexed = static_cast<uint32_t>(memory.indexed.length.size());
-  if (id < indexed) return memory.indexed;
-  id -= indexed;
-  return memory.later;
-}
-
-// A bucket's posting list in the index, read id by id.
+// A bucket's posting list in a shard, read id by id.
 struct ListReader {
-  const uint8_t* at;
-  const uint8_t* end;
+  const Shard& shard;
+  const PostingList& list;
+  uint32_t chunk = list.head;
+  uint32_t read = 0;
   uint32_t id_plus_one = 0;
+  uint8_t byte() {
+    if (read % kChunkBytes == 0 && read != 0) chunk = shard.next[chunk - 1];
+    return shard.chunks[chunk - 1].bytes[read++ % kChunkBytes];
+  }
   bool next(uint32_t& id) {
-    if (at == end) return false;
+    if (read == list.bytes) return false;
     uint32_t value = 0;
     int shift = 0;
-    while (*at & 0x80) {
-      value |= static_cast<uint32_t>(*at++ & 0x7F) << shift;
+    uint8_t b;
+    while ((b = byte()) & 0x80) {
+      value |= static_cast<uint32_t>(b & 0x7F) << shift;
       shift += 7;
     }
-    value |= static_cast<uint32_t>(*at++) << shift;
+    value |= static_cast<uint32_t>(b) << shift;
     id_plus_one += value;
     id = id_plus_one - 1;
     return true;
@@ -309,37 +240,61 @@ struct CountsReset {
 
 }  // namespace
 
-uint32_t memory_size(const Memory& memory) {
-  return static_cast<uint32_t>(memory.indexed.length.size() + memory.later.length.size());
-}
+uint32_t memory_size(const Memory& memory) { return static_cast<uint32_t>(memory.length.size()); }
 
-bool memory_build(Memory& memory, std::span<const MemoryPhrase> phrases) {
+bool memory_build(Memory& memory, uint32_t count, const PhraseText& text, unsigned threads) {
   memory = Memory{};
-  size_t bytes = 0;
-  for (size_t i = 0; i < phrases.size(); ++i) {
-    if (phrases[i].id != i) return false;
-    bytes += phrases[i].text.size();
+  memory.bucket_bits = bits_for(count);
+  if (count == 0) return true;
+  const uint32_t shards = std::clamp<uint32_t>(count / kLeastPerShard, 1, std::max(threads, 1U));
+  memory.length.resize(count);
+  memory.shards.resize(shards);
+  std::vector<char> done(shards, 0);
+  auto fill = [&](uint32_t k) {
+    const auto from = static_cast<uint32_t>(uint64_t{count} * k / shards);
+    const auto to = static_cast<uint32_t>(uint64_t{count} * (k + 1) / shards);
+    done[k] = fill_shard(memory.shards[k], from, to, text, memory.bucket_bits, memory.length.data());
+  };
+  std::vector<std::thread> helpers;
+  uint32_t k = 1;
+  for (; k < shards; ++k) {
+    try {
+      helpers.emplace_back(fill, k);
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: the rest on this one
+    }
   }
-  build_all(memory, phrases.size(), bytes, [phrases](size_t i, Scratch& s) {
-    mark_folded(phrases[i].text, s);
-    return phrases[i].text.size();
-  });
+  fill(0);
+  for (uint32_t rest = k; rest < shards; ++rest) fill(rest);
+  for (std::thread& helper : helpers) helper.join();
+  if (std::find(done.begin(), done.end(), 0) != done.end()) {
+    memory = Memory{};
+    return false;
+  }
   return true;
 }
 
 bool memory_add(Memory& memory, uint32_t id, std::string_view text) {
   if (id != memory_size(memory)) return false;
+  if (memory.shards.empty()) {
+    memory.shards.emplace_back();
+    memory.shards.back().lists.assign(size_t{1} << memory.bucket_bits, PostingList{});
+  }
   Scratch s;
   mark_folded(text, s);
-  store_phrase(memory.later, memory.code, s);
   std::vector<Bucket> buckets;
   phrase_buckets(s, false, memory.bucket_bits, buckets);
-  for (Bucket b : buckets) memory.later_lists[b].push_back(id);
-  if (memory.later.length.size() > std::max(kLaterPhrases, memory.indexed.length.size() / 4)) rebuild(memory);
+  // Room for a new chunk per posting first, so that the phrase goes into
+  // every list or into none.
+  Shard& shard = memory.shards.back();
+  if (!reserve_chunks(shard, buckets.size())) return false;
+  memory.length.push_back(length_of(s));
+  for (Bucket b : buckets) add_posting(shard, b, id);  // cannot fail now
   return true;
 }
 
-std::vector<MemoryMatch> memory_query(const Memory& memory, std::string_view from, size_t count) {
+std::vector<MemoryMatch> memory_query(const Memory& memory, std::string_view from, const PhraseText& text,
+                                      size_t count) {
   std::vector<MemoryMatch> matches;
   Scratch s;
   mark_folded(from, s);
@@ -355,38 +310,31 @@ std::vector<MemoryMatch> memory_query(const Memory& memory, std::string_view fro
   const CountsReset reset;
   std::vector<uint16_t>& shared = counts.shared;
   std::vector<uint32_t>& seen = counts.seen;
-  auto see = [&](uint32_t id) {
-    if (shared[id] == 0) seen.push_back(id);
-    if (shared[id] != 0xFFFF) ++shared[id];
-  };
-  auto count_seen = [&](uint32_t id) {
-    if (shared[id] != 0 && shared[id] != 0xFFFF) ++shared[id];
-  };
-  if (!memory.lists.empty()) {
-    std::vector<std::pair<uint32_t, Bucket>> by_size;  // bytes, bucket
-    for (Bucket b : buckets) {
-      const uint32_t bytes = memory.lists[b + 1] - memory.lists[b];
-      if (bytes != 0) by_size.emplace_back(bytes, b);
-    }
-    std::sort(by_size.begin(), by_size.end());
-    size_t read = 0;
-    for (const auto& [bytes, b] : by_size) {
-      if (read != 0 && read + bytes > kQueryBytes) break;
-      const bool open = read < kOpenBytes;
-      read += bytes;
-      ListReader list{memory.postings.data() + memory.lists[b], memory.postings.data() + memory.lists[b + 1]};
+  std::vector<std::pair<uint32_t, Bucket>> by_size;  // bytes, bucket
+  for (Bucket b : buckets) {
+    uint32_t bytes = 0;
+    for (const Shard& shard : memory.shards) bytes += shard.lists[b].bytes;
+    if (bytes != 0) by_size.emplace_back(bytes, b);
+  }
+  std::sort(by_size.begin(), by_size.end());
+  size_t read = 0;
+  for (const auto& [bytes, b] : by_size) {
+    if (read != 0 && read + bytes > kQueryBytes) break;
+    const bool open = read < kOpenBytes;
+    read += bytes;
+    for (const Shard& shard : memory.shards) {
+      ListReader list{shard, shard.lists[b]};
       uint32_t id;
       if (open) {
-        while (list.next(id)) see(id);
+        while (list.next(id)) {
+          if (shared[id] == 0) seen.push_back(id);
+          if (shared[id] != 0xFFFF) ++shared[id];
+        }
       } else {
-        while (list.next(id)) count_seen(id);
+        while (list.next(id))
+          if (shared[id] != 0 && shared[id] != 0xFFFF) ++shared[id];
       }
     }
-  }
-  for (Bucket b : buckets) {
-    auto it = memory.later_lists.find(b);
-    if (it != memory.later_lists.end())
-      for (uint32_t id : it->second) see(id);
   }
 
   // Ranked by the share of trigrams both hold, as estimated from the indexed
@@ -395,9 +343,7 @@ std::vector<MemoryMatch> memory_query(const Memory& memory, std::string_view fro
   // to have at least 3/7 of the longer one's characters.
   std::vector<Candidate> candidates;
   for (uint32_t id : seen) {
-    uint32_t local = id;
-    const PhraseStore& store = store_of(memory, local);
-    const size_t other = store.length[local];
+    const size_t other = memory.length[id];
     if (7 * std::min(length, other) < 3 * std::max(length, other)) continue;
     const float rank = static_cast<float>(shared[id]) * static_cast<float>(other) /
                        (static_cast<float>(indexed_trigrams(other)) * static_cast<float>(length + other));
@@ -412,18 +358,17 @@ std::vector<MemoryMatch> memory_query(const Memory& memory, std::string_view fro
 
   const std::u32string query(s.chars());
   const CharMasks masks = char_masks(query);
+  std::string room;
   size_t steps = 0;
   for (const Candidate& candidate : candidates) {
-    uint32_t local = candidate.id;
-    const PhraseStore& store = store_of(memory, local);
-    const size_t other = store.length[local];
+    const size_t other = memory.length[candidate.id];
     steps += (std::min(length, other) / 64 + 1) * std::max(length, other);
     if (steps > kMeasureSteps && &candidate != &candidates.front()) break;
-    mark_stored(memory.code, stored_phrase(store, local), s);
-    const std::u32string_view text = s.chars();
+    mark_folded(text(candidate.id, room), s);
+    const std::u32string_view chars = s.chars();
     const size_t common =
-        masks.words <= 1 || text.size() >= length ? common_characters(masks, text) : common_characters(text, query);
-    const int percent = likeness_percent(common, length, text.size());
+        masks.words <= 1 || chars.size() >= length ? common_characters(masks, chars) : common_characters(chars, query);
+    const int percent = likeness_percent(common, length, chars.size());
     if (percent >= kLeastLikeness) matches.push_back({candidate.id, percent});
   }
   std::sort(matches.begin(), matches.end(), [](const MemoryMatch& a, const MemoryMatch& b) {
@@ -434,14 +379,10 @@ std::vector<MemoryMatch> memory_query(const Memory& memory, std::string_view fro
 }
 
 size_t memory_bytes(const Memory& memory) {
-  auto store_bytes = [](const PhraseStore& s) {
-    return s.text.capacity() + s.starts.capacity() * sizeof(uint32_t) + s.length.capacity() * sizeof(uint16_t);
-  };
-  size_t bytes = sizeof(Memory) + store_bytes(memory.indexed) + store_bytes(memory.later) +
-                 memory.code.byte_of.capacity() + memory.lists.capacity() * sizeof(uint32_t) +
-                 memory.postings.capacity();
-  bytes += memory.later_lists.bucket_count() * sizeof(void*);
-  for (const auto& [bucket, ids] : memory.later_lists) bytes += 4 * sizeof(void*) + ids.capacity() * sizeof(uint32_t);
+  size_t bytes = sizeof(Memory) + memory.length.capacity() * sizeof(uint16_t);
+  for (const Shard& shard : memory.shards)
+    bytes += sizeof(Shard) + shard.chunks.block.size + shard.next.block.size +
+             shard.lists.capacity() * sizeof(PostingList);
   return bytes;
 }
 

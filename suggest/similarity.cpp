@@ -22,7 +22,7 @@ size_t fold_into(std::string_view utf8, char32_t* out) {
   while (p < end) {
     const unsigned lead = *p;
     if (lead < 0x80) {
-      *out++ = fold_case(lead);
+      *out++ = lead - 'A' < 26U ? lead + 0x20 : lead;
       ++p;
       continue;
     }

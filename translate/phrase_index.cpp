@@ -34,7 +34,7 @@ bool Grow(Index& index, KeyOfEntry keyOf, const void* table) {
   const size_t entries = index.used;
   ReleaseIndex(index);
   // New pages are zero: free places.
-  if (!GrowBlock(index.marks, groups * kGroup) || !GrowBlock(index.slots, groups * kGroup * sizeof(IndexSlot))) {
+  if (!platform::GrowBlock(index.marks, groups * kGroup) || !platform::GrowBlock(index.slots, groups * kGroup * sizeof(IndexSlot))) {
     return false;
   }
   index.groupMask = static_cast<uint32_t>(groups - 1);
@@ -55,8 +55,8 @@ bool AddToIndex(Index& index, int32_t entry, uint32_t key, KeyOfEntry keyOf, con
 }
 
 void ReleaseIndex(Index& index) {
-  ReleaseBlock(index.marks);
-  ReleaseBlock(index.slots);
+  platform::ReleaseBlock(index.marks);
+  platform::ReleaseBlock(index.slots);
   index.groupMask = 0;
   index.used = 0;
 }

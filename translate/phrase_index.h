@@ -23,7 +23,7 @@
 #endif
 
 #include "translate/long_string.h"
-#include "translate/mapped_block.h"
+#include "platform/mapped_block.h"
 
 namespace phrase_index {
 
@@ -33,8 +33,8 @@ constexpr size_t kGroup = 16;
 using IndexSlot = uint32_t;
 
 struct Index {
-  MappedBlock marks;  // a byte a place (groupMask + 1 groups of 16), or none before the first entry
-  MappedBlock slots;  // an IndexSlot a place
+  platform::MappedBlock marks;  // a byte a place (groupMask + 1 groups of 16), or none before the first entry
+  platform::MappedBlock slots;  // an IndexSlot a place
   uint32_t groupMask = 0;
   size_t used = 0;  // places that hold an entry
 };

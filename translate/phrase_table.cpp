@@ -43,7 +43,7 @@ inline void PrefetchForWriting(const void* at, size_t ahead) {
   const size_t need = static_cast<size_t>(pool.count) + length + 1 + TextPool::kSlack;
   if (pool.chars.size >= need) return;
   const size_t most = static_cast<size_t>(maxSize) + 1 + TextPool::kSlack;
-  if (!GrowBlock(pool.chars, std::min(std::max(need, 2 * pool.chars.size), most))) {
+  if (!platform::GrowBlock(pool.chars, std::min(std::max(need, 2 * pool.chars.size), most))) {
     platform::runtime_error(platform::kHeapOverflow, "allocate dictionary pool");
   }
 }
@@ -68,7 +68,7 @@ inline uint32_t AppendToPool(TextPool& pool, const uint8_t* text, uint16_t lengt
 
 void AllocatePool(TextPool& pool) {
   pool.count = 0;
-  if (!GrowBlock(pool.chars, std::min(kFirstPoolSize, static_cast<size_t>(maxSize) + 1 + TextPool::kSlack))) {
+  if (!platform::GrowBlock(pool.chars, std::min(kFirstPoolSize, static_cast<size_t>(maxSize) + 1 + TextPool::kSlack))) {
     platform::runtime_error(platform::kHeapOverflow, "allocate dictionary pool");
   }
 }
@@ -93,11 +93,11 @@ void InitPhraseTable(PhraseTable& table) {
 }
 
 void ReleasePhraseTable(PhraseTable& table) {
-  ReleaseBlock(table.pool1.chars);
-  ReleaseBlock(table.pool2.chars);
+  platform::ReleaseBlock(table.pool1.chars);
+  platform::ReleaseBlock(table.pool2.chars);
   table.pool1.count = 0;
   table.pool2.count = 0;
-  ReleaseArray(table.entries);
+  platform::ReleaseArray(table.entries);
   ReleaseIndex(table.index);
   table.longest = 0;
 }

@@ -16,7 +16,7 @@
 
 #include "platform/codepage.h"
 #include "translate/long_string.h"
-#include "translate/mapped_block.h"
+#include "platform/mapped_block.h"
 #include "translate/phrase_index.h"
 
 inline constexpr int kBuckets = 2001;
@@ -26,7 +26,7 @@ struct TextPool {
   // from any text's start on may be read in one move.
   static constexpr size_t kSlack = 16;
   uint32_t count = 0;  // characters in use, 0..maxSize
-  MappedBlock chars;   // positions 1..count (index 0 unused), then room; empty once released
+  platform::MappedBlock chars;   // positions 1..count (index 0 unused), then room; empty once released
 };
 
 // A value for each side, sides 1 and 2.
@@ -47,7 +47,7 @@ struct PhraseEntry {
 };
 
 struct PhraseTable {
-  MappedArray<PhraseEntry> entries;  // oldest first
+  platform::MappedArray<PhraseEntry> entries;  // oldest first
   TextPool pool1;
   TextPool pool2;
   // Where each entry's side-1 phrase is found, so that FindPhrase looks at

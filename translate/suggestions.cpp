@@ -3,9 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <future>
-#include <span>
 #include <system_error>
 #include <string_view>
 
@@ -43,50 +43,38 @@ std::string_view Side1(const PhraseTable& table, size_t e) {
 
 // The side-1 phrase of entry e for the memory, in UTF-8: nothing for a
 // phrase without letters (punctuation, blanks), which is never worth
-// suggesting. Appended to texts, which it ends in the phrases' order.
-void AppendMemoryText(const Translator& t, size_t e, std::string& texts) {
+// suggesting. The phrase's own bytes where they are UTF-8 already.
+std::string_view MemoryText(const Translator& t, uint32_t e, std::string& room) {
   const std::string_view phrase = Side1(t.table, e);
-  if (!HoldsLetter(phrase, t.sourceCodePage)) return;
-  if (t.sourceCodePage == platform::CodePage::Utf8) {
-    texts.append(phrase);
-  } else {
-    texts += platform::convert_text(phrase, t.sourceCodePage, platform::CodePage::Utf8).text;
-  }
+  if (!HoldsLetter(phrase, t.sourceCodePage)) return {};
+  if (t.sourceCodePage == platform::CodePage::Utf8 ||
+      std::all_of(phrase.begin(), phrase.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return phrase;
+  room = platform::convert_text(phrase, t.sourceCodePage, platform::CodePage::Utf8).text;
+  return room;
 }
 
-// Builds the memory of every entry the table holds.
+suggest::PhraseText MemoryTexts(const Translator& t) {
+  return [&t](uint32_t e, std::string& room) { return MemoryText(t, e, room); };
+}
+
+// Builds the memory of every entry the table holds, on two threads.
 void BuildMemory(Translator& t) {
-  const size_t n = t.table.entries.size();
-  std::string texts;
-  texts.reserve(t.table.pool1.count + t.table.pool1.count / 8);
-  std::vector<suggest::MemoryPhrase> phrases(n);
-  std::vector<uint32_t> ends(n);
-  for (size_t e = 0; e < n; ++e) {
-    AppendMemoryText(t, e, texts);
-    ends[e] = static_cast<uint32_t>(texts.size());
-  }
-  size_t start = 0;
-  for (size_t e = 0; e < n; ++e) {
-    phrases[e] = {static_cast<uint32_t>(e), std::string_view(texts).substr(start, ends[e] - start)};
-    start = ends[e];
-  }
-  suggest::memory_build(t.suggestionSources.memory, std::span<const suggest::MemoryPhrase>(phrases));
+  suggest::memory_build(t.suggestionSources.memory, static_cast<uint32_t>(t.table.entries.size()), MemoryTexts(t));
 }
 
 // Takes the entries added since the memory last looked into it.
 void CatchUpMemory(Translator& t) {
   suggest::Memory& memory = t.suggestionSources.memory;
-  std::string text;
-  for (size_t e = suggest::memory_size(memory); e < t.table.entries.size(); ++e) {
-    text.clear();
-    AppendMemoryText(t, e, text);
-    suggest::memory_add(memory, static_cast<uint32_t>(e), text);
+  std::string room;
+  for (auto e = suggest::memory_size(memory); e < t.table.entries.size(); ++e) {
+    if (!suggest::memory_add(memory, e, MemoryText(t, e, room))) break;
   }
 }
 
 std::vector<Suggestion> MemorySuggestions(Translator& t, const std::string& from) {
   std::vector<Suggestion> found;
-  for (const suggest::MemoryMatch& m : suggest::memory_query(t.suggestionSources.memory, from, kMostSuggestions)) {
+  for (const suggest::MemoryMatch& m : suggest::memory_query(t.suggestionSources.memory, from, MemoryTexts(t), kMostSuggestions)) {
     const PairRef& ref = t.table.entries[m.id].ref;
     const std::string phrase = ToUtf8(EntryPhrase(t.table, ref, 1), t.sourceCodePage);
     const std::string translation = ToUtf8(EntryPhrase(t.table, ref, 2), t.sourceCodePage);

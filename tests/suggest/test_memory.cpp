@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "suggest/memory.h"
-#include "suggest/phrase_code.h"
 #include "suggest/similarity.h"
 
 namespace suggest {
@@ -133,103 +132,72 @@ const Query kQueries[] = {
     {"", 3, {}},
 };
 
-std::vector<MemoryPhrase> phrase_list(size_t from, size_t to) {
-  std::vector<MemoryPhrase> phrases;
-  for (size_t i = from; i < to; ++i) phrases.push_back({static_cast<uint32_t>(i), kPhrases[i]});
-  return phrases;
+// The memory's view of a list of phrases: phrase id is texts[id].
+PhraseText text_of(const std::vector<std::string>& texts) {
+  return [&texts](uint32_t id, std::string&) { return std::string_view(texts.at(id)); };
 }
 
-void expect_queries(const Memory& memory, const char* how) {
-  for (const Query& q : kQueries) EXPECT_EQ(memory_query(memory, q.from, q.count), q.want) << how << ": " << q.from;
+const std::vector<std::string> kTexts(std::begin(kPhrases), std::end(kPhrases));
+
+void expect_queries(const Memory& memory, const char* how, const std::vector<std::string>& texts = kTexts) {
+  for (const Query& q : kQueries)
+    EXPECT_EQ(memory_query(memory, q.from, text_of(texts), q.count), q.want) << how << ": " << q.from;
 }
 
 TEST(MemoryQuery, RanksByLikenessThenNewestAboveTheLeast) {
-  const size_t n = std::size(kPhrases);
+  const auto n = static_cast<uint32_t>(kTexts.size());
   Memory built;
-  ASSERT_TRUE(memory_build(built, phrase_list(0, n)));
+  ASSERT_TRUE(memory_build(built, n, text_of(kTexts)));
   EXPECT_EQ(memory_size(built), n);
   expect_queries(built, "built at once");
 
   Memory half;  // the second half added after the index was built
-  ASSERT_TRUE(memory_build(half, phrase_list(0, n / 2)));
-  for (size_t i = n / 2; i < n; ++i) ASSERT_TRUE(memory_add(half, static_cast<uint32_t>(i), kPhrases[i]));
+  ASSERT_TRUE(memory_build(half, n / 2, text_of(kTexts)));
+  for (uint32_t i = n / 2; i < n; ++i) ASSERT_TRUE(memory_add(half, i, kTexts[i]));
   expect_queries(half, "half added later");
 
   Memory added;  // every phrase added, none built
-  for (size_t i = 0; i < n; ++i) ASSERT_TRUE(memory_add(added, static_cast<uint32_t>(i), kPhrases[i]));
+  for (uint32_t i = 0; i < n; ++i) ASSERT_TRUE(memory_add(added, i, kTexts[i]));
   expect_queries(added, "all added");
 }
 
 TEST(MemoryQuery, FindsNothingInAnEmptyMemory) {
+  const std::vector<std::string> none;
   Memory memory;
-  EXPECT_TRUE(memory_query(memory, "Datei öffnen").empty());
-  ASSERT_TRUE(memory_build(memory, {}));
-  EXPECT_TRUE(memory_query(memory, "Datei öffnen").empty());
+  EXPECT_TRUE(memory_query(memory, "Datei öffnen", text_of(none)).empty());
+  ASSERT_TRUE(memory_build(memory, 0, text_of(none)));
+  EXPECT_TRUE(memory_query(memory, "Datei öffnen", text_of(none)).empty());
 }
 
-TEST(MemoryBuild, IdsMustFollowFromZero) {
+TEST(MemoryAdd, IdsMustFollowOnFromThoseThereAre) {
+  const std::vector<std::string> texts = {"Datei öffnen", "Datei speichern", "Seite drucken"};
   Memory memory;
-  const std::vector<MemoryPhrase> gap = {{0, "Datei öffnen"}, {2, "Datei speichern"}};
-  EXPECT_FALSE(memory_build(memory, gap));
-  EXPECT_EQ(memory_size(memory), 0u);
-  ASSERT_TRUE(memory_build(memory, phrase_list(0, 2)));
+  ASSERT_TRUE(memory_build(memory, 2, text_of(texts)));
   EXPECT_FALSE(memory_add(memory, 3, "Seite drucken"));
   EXPECT_FALSE(memory_add(memory, 1, "Seite drucken"));
   EXPECT_EQ(memory_size(memory), 2u);
-  EXPECT_TRUE(memory_query(memory, "Seite drucken").empty());
+  EXPECT_TRUE(memory_query(memory, "Seite drucken", text_of(texts)).empty());
   EXPECT_TRUE(memory_add(memory, 2, "Seite drucken"));
-  EXPECT_EQ(memory_query(memory, "Seite drucken"), (std::vector<MemoryMatch>{{2, 100}}));
+  EXPECT_EQ(memory_query(memory, "Seite drucken", text_of(texts)), (std::vector<MemoryMatch>{{2, 100}}));
 }
 
 // Phrases of digits only: no character in common with those of kPhrases.
 std::string number_phrase(size_t i) { return "#" + std::to_string(100000 + i * 7919 % 900000); }
 
-TEST(MemoryAdd, ManyLaterPhrasesAreIndexedAnewAndStillFound) {
-  const size_t n = std::size(kPhrases);
+TEST(MemoryAdd, ManyLaterPhrasesAreFound) {
+  // Enough of them to fill many chunks of every list they go to.
+  std::vector<std::string> texts = kTexts;
+  const size_t n = texts.size(), more = 12000;
+  for (size_t i = 0; i < more; ++i) texts.push_back(number_phrase(i));
   Memory memory;
-  ASSERT_TRUE(memory_build(memory, phrase_list(0, n)));
-  const size_t more = 3 * kLaterPhrases;
-  std::vector<std::string> numbers;
-  for (size_t i = 0; i < more; ++i) numbers.push_back(number_phrase(i));
-  for (size_t i = 0; i < more; ++i) ASSERT_TRUE(memory_add(memory, static_cast<uint32_t>(n + i), numbers[i]));
+  ASSERT_TRUE(memory_build(memory, static_cast<uint32_t>(n), text_of(texts)));
+  for (size_t i = n; i < texts.size(); ++i) ASSERT_TRUE(memory_add(memory, static_cast<uint32_t>(i), texts[i]));
   EXPECT_EQ(memory_size(memory), n + more);
-  EXPECT_LT(memory.later.length.size(), more);  // built anew on the way
-  expect_queries(memory, "after many additions");
-  for (size_t i : {size_t{0}, kLaterPhrases, more - 1}) {
-    const auto found = memory_query(memory, numbers[i], 1);
-    EXPECT_EQ(found, (std::vector<MemoryMatch>{{static_cast<uint32_t>(n + i), 100}})) << numbers[i];
+  expect_queries(memory, "after many additions", texts);
+  for (size_t i : {size_t{0}, more / 2, more - 1}) {
+    const auto found = memory_query(memory, texts[n + i], text_of(texts), 1);
+    EXPECT_EQ(found, (std::vector<MemoryMatch>{{static_cast<uint32_t>(n + i), 100}})) << texts[n + i];
   }
-}
-
-TEST(PhraseCode, GivesBackEveryCharacter) {
-  std::vector<uint32_t> counts(128 * 128, 0);
-  count_pairs(U"en en en er er ch", counts);
-  const PairCode code = pair_code(counts);
-  const std::u32string cases[] = {
-      U"",
-      U"en",                 // a pair of the code: one byte
-      U"enen ener",
-      U"e",                  // a character alone
-      U"\x01\x7F\x80\xFF",   // the ends of ASCII and Latin-1
-      U"\u0100\u077F",       // the last of the two-byte form
-      U"\u0780\u477F",       // the three-byte form
-      U"\u4780\uFFFF\U00010000\U0010FFFF",
-      {0x1100C3, 0x1100FF},  // bytes that start no character, as fold_text gives them
-      U"straße Ärger",
-  };
-  for (const std::u32string& chars : cases) {
-    std::vector<char> bytes(4 * chars.size() + 1);
-    const char* end = encode_phrase(code, chars, bytes.data());
-    ASSERT_GT(end, bytes.data());
-    EXPECT_EQ(end[-1], '\0');
-    const std::string_view coded(bytes.data(), static_cast<size_t>(end - bytes.data() - 1));
-    EXPECT_EQ(coded.find('\0'), std::string_view::npos);
-    std::u32string back(2 * coded.size(), U'\0');
-    back.resize(decode_phrase(code, coded, back.data()));
-    EXPECT_EQ(back, chars) << coded.size();
-  }
-  std::vector<char> bytes(32);
-  EXPECT_EQ(encode_phrase(code, U"enen er", bytes.data()) - bytes.data(), 5);  // "en" "en" " " "er" and the zero
 }
 
 // German-like phrases of two to five words from a small stock of syllables,
@@ -274,10 +242,8 @@ TEST(MemoryQuery, FindsTheBestOfThoseSharingFiveCharactersInARow) {
   // measured: of the three most alike phrases, each that shares five
   // characters in a row with the query is found.
   const std::vector<std::string> texts = made_phrases(2000, 7);
-  std::vector<MemoryPhrase> phrases;
-  for (size_t i = 0; i < 1500; ++i) phrases.push_back({static_cast<uint32_t>(i), texts[i]});
   Memory memory;
-  ASSERT_TRUE(memory_build(memory, phrases));
+  ASSERT_TRUE(memory_build(memory, 1500, text_of(texts)));
   for (size_t i = 1500; i < texts.size(); ++i) ASSERT_TRUE(memory_add(memory, static_cast<uint32_t>(i), texts[i]));
   size_t checked = 0;
   for (const std::string& q : made_phrases(100, 99)) {
@@ -290,7 +256,7 @@ TEST(MemoryQuery, FindsTheBestOfThoseSharingFiveCharactersInARow) {
       return a.percent != b.percent ? a.percent > b.percent : a.id > b.id;
     });
     if (best.size() > 3) best.resize(3);
-    const std::vector<MemoryMatch> found = memory_query(memory, q);
+    const std::vector<MemoryMatch> found = memory_query(memory, q, text_of(texts));
     for (const MemoryMatch& m : found) EXPECT_EQ(m.percent, likeness(q, texts[m.id])) << q;
     EXPECT_TRUE(std::is_sorted(found.begin(), found.end(), [](const MemoryMatch& a, const MemoryMatch& b) {
       return a.percent != b.percent ? a.percent > b.percent : a.id > b.id;
@@ -302,6 +268,25 @@ TEST(MemoryQuery, FindsTheBestOfThoseSharingFiveCharactersInARow) {
     }
   }
   EXPECT_GT(checked, 200u);  // the phrases are alike enough to test something
+}
+
+TEST(MemoryBuild, ShardsBuiltOnThreadsFindWhatOneIndexFinds) {
+  // Enough phrases for several shards; the same phrases indexed in one, on
+  // one thread, and one by one as later phrases.
+  const std::vector<std::string> texts = made_phrases(70000, 11);
+  const auto n = static_cast<uint32_t>(texts.size());
+  Memory apart, one, added;
+  ASSERT_TRUE(memory_build(apart, n, text_of(texts), 4));
+  ASSERT_TRUE(memory_build(one, n, text_of(texts), 1));
+  ASSERT_GT(apart.shards.size(), 1u);
+  ASSERT_EQ(one.shards.size(), 1u);
+  added.bucket_bits = one.bucket_bits;
+  for (uint32_t i = 0; i < n; ++i) ASSERT_TRUE(memory_add(added, i, texts[i]));
+  for (const std::string& q : made_phrases(40, 5)) {
+    const std::vector<MemoryMatch> want = memory_query(one, q, text_of(texts));
+    EXPECT_EQ(memory_query(apart, q, text_of(texts)), want) << q;
+    EXPECT_EQ(memory_query(added, q, text_of(texts)), want) << q;
+  }
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST(Signals, EveryPromptTimesEveryEvent) {
 }
 
 // Long work: a source of 38 MB (2 million comments) being rewritten, and a
-// dictionary of 100 MB being read. The event comes while the screen shows
+// dictionary of 80 MB being read. The event comes while the screen shows
 // the work; a run whose work ended before it could be seen is tried again.
 // Under the sanitizers, where the programs are several times slower, a
 // quarter of it takes as long.
@@ -165,9 +165,12 @@ TEST(Signals, DuringLongWork) {
                  "\r\nend.\r\n");
   WriteFile(dir / "p.pas", kSource);
   WriteFile(dir / "w.dic", kDictionary);
-  std::string block;
-  for (int i = 0; i < 1000; ++i) block += "DWort\t" + std::to_string(i) + "\r\nEword\t" + std::to_string(i) + "\r\n";
-  write_big_file((dir / "big.dic").string(), "", block, (100u << 20) >> kWorkShift);
+  // Distinct pairs, as in a long-grown dictionary: each one goes into the
+  // table (pairs repeated again and again are read too fast to be seen).
+  std::string big;
+  for (size_t i = 0; big.size() < ((80u << 20) >> kWorkShift); ++i)
+    big += "DWort " + std::to_string(i) + "\r\nEword " + std::to_string(i) + "\r\n";
+  WriteFile(dir / "big.dic", big);
   const size_t longDigest = file_digest((dir / "long.pas").string());
   const size_t bigDigest = file_digest((dir / "big.dic").string());
 

@@ -1,8 +1,10 @@
 // Memory in whole pages from the system.
-#include "translate/mapped_block.h"
+#include "platform/mapped_block.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
+
+namespace platform {
 
 namespace {
 
@@ -55,3 +57,5 @@ void ReleaseBlock(MappedBlock& block) {
   block.bytes = nullptr;
   block.size = 0;
 }
+
+}  // namespace platform

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <type_traits>
 
+namespace platform {
+
 struct MappedBlock {
   uint8_t* bytes = nullptr;
   size_t size = 0;  // usable bytes: a whole number of pages, 0 when nothing is mapped
@@ -77,3 +79,5 @@ void ReleaseArray(MappedArray<T>& array) {
   ReleaseBlock(array.block);
   array.count = 0;
 }
+
+}  // namespace platform
