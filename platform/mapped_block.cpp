@@ -26,6 +26,7 @@ MappedBlock& MappedBlock::operator=(MappedBlock&& other) noexcept {
     ReleaseBlock(*this);
     bytes = other.bytes;
     size = other.size;
+    huge_pages = other.huge_pages;
     other.bytes = nullptr;
     other.size = 0;
   }
@@ -45,7 +46,7 @@ bool GrowBlock(MappedBlock& block, size_t size) {
   }
   if (grown == MAP_FAILED) return false;
 #ifdef MADV_HUGEPAGE
-  if (want >= kHugePagesFrom) ::madvise(grown, want, MADV_HUGEPAGE);  // a hint: no harm when refused
+  if (block.huge_pages && want >= kHugePagesFrom) ::madvise(grown, want, MADV_HUGEPAGE);  // a hint: no harm when refused
 #endif
   block.bytes = static_cast<uint8_t*>(grown);
   block.size = want;

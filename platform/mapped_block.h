@@ -16,11 +16,12 @@ namespace platform {
 struct MappedBlock {
   uint8_t* bytes = nullptr;
   size_t size = 0;  // usable bytes: a whole number of pages, 0 when nothing is mapped
+  bool huge_pages = true;  // asked for beyond a few megabytes
 
   MappedBlock() = default;
   MappedBlock(const MappedBlock&) = delete;
   MappedBlock& operator=(const MappedBlock&) = delete;
-  MappedBlock(MappedBlock&& other) noexcept : bytes(other.bytes), size(other.size) {
+  MappedBlock(MappedBlock&& other) noexcept : bytes(other.bytes), size(other.size), huge_pages(other.huge_pages) {
     other.bytes = nullptr;
     other.size = 0;
   }

@@ -36,22 +36,6 @@ constexpr size_t kHeaderWindow = 1 << 20;
 
 uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
-// Reads count bytes at offset; the number read, short at the end of the
-// file, or -1 with errno set.
-int64_t pread_all(int fd, void* buf, size_t count, uint64_t offset) {
-  size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::pread(fd, static_cast<char*>(buf) + done, count - done, static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  return static_cast<int64_t>(done);
-}
-
 bool fail(std::string& error, const std::string& path, const std::string& reason) {
   error = path + ": " + reason;
   return false;
@@ -194,6 +178,20 @@ const std::string* chunk_bytes(DictData& d, uint32_t number, std::string& error)
 }
 
 }  // namespace
+
+int64_t pread_all(int fd, void* buf, size_t count, uint64_t offset) {
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(fd, static_cast<char*>(buf) + done, count - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<int64_t>(done);
+}
 
 bool dict_data_open(DictData& d, const std::string& path, std::string& error) {
   d = DictData{};

@@ -27,6 +27,10 @@ struct FileDescriptor {
   ~FileDescriptor();
 };
 
+// Reads count bytes at offset, again after an interruption; the number
+// read, short at the end of the file, or -1 with errno set.
+int64_t pread_all(int fd, void* buf, size_t count, uint64_t offset);
+
 struct InflatedChunk {
   uint32_t number = 0;
   std::string bytes;

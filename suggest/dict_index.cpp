@@ -73,64 +73,50 @@ bool is_database_entry(std::string_view headword) {
   return starts("00-database-") || starts("00database");
 }
 
-bool read_whole_file(const std::string& path, std::string& text, std::string& error) {
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.fd < 0) return fail(error, path, std::strerror(errno));
-  struct stat st{};
-  if (::fstat(file.fd, &st) != 0) return fail(error, path, std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) return fail(error, path, "not a regular file");
-  // Line starts are kept in 32 bits.
-  if (static_cast<uint64_t>(st.st_size) >= UINT32_MAX) return fail(error, path, "index larger than 4 GiB");
-  text.resize(static_cast<size_t>(st.st_size));
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::read(file.fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(error, path, std::strerror(errno));
-    if (n == 0) return fail(error, path, "file changed while being read");
-    done += static_cast<size_t>(n);
-  }
+// The file's size bytes into text.
+bool read_whole_file(const DictIndex& index, std::string& text, std::string& error) {
+  text.resize(static_cast<size_t>(index.size));
+  const int64_t got = pread_all(index.file.fd, text.data(), text.size(), 0);
+  if (got < 0) return fail(error, index.path, std::strerror(errno));
+  if (static_cast<uint64_t>(got) != index.size) return fail(error, index.path, "file changed while being read");
   return true;
 }
 
-// A line of the index split into its fields; false when it has not three.
+constexpr const char* kNotThreeFields = "not headword, offset and length";
+
+// A line of the index in its fields.
 struct IndexLine {
-  std::string_view headword, offset, length;
+  std::string_view headword;
+  uint64_t offset = 0, length = 0;
 };
 
-bool split_line(std::string_view line, IndexLine& out) {
-  const size_t tab1 = line.find('\t');
-  if (tab1 == std::string_view::npos) return false;
-  const size_t tab2 = line.find('\t', tab1 + 1);
-  if (tab2 == std::string_view::npos) return false;
-  out.headword = line.substr(0, tab1);
-  out.offset = line.substr(tab1 + 1, tab2 - tab1 - 1);
-  out.length = line.substr(tab2 + 1);
-  return true;
+// Splits a line (without its line end) into its fields and checks them;
+// the reason when it is damaged, else nullptr.
+const char* check_line(std::string_view line, uint64_t data_size, IndexLine& out) {
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  const char* tab = static_cast<const char*>(std::memchr(p, '\t', line.size()));
+  if (tab == nullptr) return kNotThreeFields;
+  out.headword = std::string_view(p, static_cast<size_t>(tab - p));
+  p = tab + 1;
+  if (!scan_number(p, end, out.offset)) return "offset is not a number";
+  if (p == end) return kNotThreeFields;
+  if (*p != '\t') return "offset is not a number";
+  ++p;
+  if (!scan_number(p, end, out.length) || p != end) return "length is not a number";
+  if (out.length > data_size || out.offset > data_size - out.length) return "entry lies outside the data file";
+  return nullptr;
 }
 
-// The line starting at start, without its line end.
-std::string_view line_at(const std::string& text, size_t start) {
-  const size_t nl = text.find('\n', start);
-  std::string_view line(text.data() + start, (nl == std::string::npos ? text.size() : nl) - start);
+std::string_view without_cr(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return line;
 }
 
-}  // namespace
-
-bool decode_index_number(std::string_view digits, uint64_t& value) {
-  const char* p = digits.data();
-  uint64_t v = 0;
-  if (!scan_number(p, digits.data() + digits.size(), v) || p != digits.data() + digits.size()) return false;
-  value = v;
-  return true;
-}
-
-bool dict_index_load(DictIndex& index, const std::string& path, uint64_t data_size, std::string& error) {
-  index = DictIndex{};
-  index.path = path;
-  if (!read_whole_file(path, index.text, error)) return false;
+// Reads and checks the whole index, its lines into the hash table.
+bool load_whole(DictIndex& index, std::string& error) {
+  if (index.size >= UINT32_MAX) return fail(error, index.path, "index larger than 4 GiB");  // starts kept in 32 bits
+  if (!read_whole_file(index, index.text, error)) return false;
   const std::string& text = index.text;
 
   // A table at most two thirds full.
@@ -159,76 +145,237 @@ bool dict_index_load(DictIndex& index, const std::string& path, uint64_t data_si
     ++index.headwords;
   };
 
-  // One pass over the bytes: the headword (and whether it is its own
-  // key), the offset, the length.
   const char* const begin = text.data();
   const char* const end = begin + text.size();
-  const auto at_line_end = [&](const char* p) {
-    return p == end || *p == '\n' || (*p == '\r' && (p + 1 == end || p[1] == '\n'));
-  };
   std::string key;
   size_t line_number = 0;
   for (const char* p = begin; p < end;) {
     ++line_number;
-    const char* const line = p;
-    const auto damaged = [&](const char* reason) {
-      return fail(error, path, "line " + std::to_string(line_number) + ": " + reason);
-    };
-    if (at_line_end(p)) {  // an empty line
-      while (p < end && *p++ != '\n') {
-      }
-      continue;
-    }
-    const char* tab = static_cast<const char*>(std::memchr(p, '\t', static_cast<size_t>(end - p)));
-    if (tab == nullptr || std::memchr(p, '\n', static_cast<size_t>(tab - p)) != nullptr)
-      return damaged("not headword, offset and length");
-    p = tab;
-    const std::string_view headword(line, static_cast<size_t>(p - line));
-    uint64_t offset = 0, length = 0;
-    if (!scan_number(++p, end, offset)) return damaged("offset is not a number");
-    if (at_line_end(p)) return damaged("not headword, offset and length");
-    if (*p != '\t') return damaged("offset is not a number");
-    if (!scan_number(++p, end, length) || !at_line_end(p)) return damaged("length is not a number");
-    while (p < end && *p++ != '\n') {
-    }
-    if (length > data_size || offset > data_size - length) return damaged("entry lies outside the data file");
-    if (is_database_entry(headword)) continue;
+    const char* const nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    const char* const next = nl == nullptr ? end : nl + 1;
+    const std::string_view line = without_cr(std::string_view(p, static_cast<size_t>((nl == nullptr ? end : nl) - p)));
+    const auto start = static_cast<uint32_t>(p - begin);
+    p = next;
+    if (line.empty()) continue;
+    IndexLine fields;
+    if (const char* reason = check_line(line, index.data_size, fields))
+      return fail(error, index.path, "line " + std::to_string(line_number) + ": " + reason);
+    if (is_database_entry(fields.headword)) continue;
 
     uint64_t hash;
-    if (is_own_key(headword)) {
-      hash = key_hash(headword);
+    if (is_own_key(fields.headword)) {
+      hash = key_hash(fields.headword);
     } else {
-      lookup_key_into(headword, key);
+      lookup_key_into(fields.headword, key);
       hash = key_hash(key);
     }
     __builtin_prefetch(&index.slots[static_cast<size_t>(hash) & mask], 1);
-    Pending& next = pending[queued % kAhead];  // the oldest once all are used
-    if (queued >= kAhead) insert(next);
-    next = {hash, static_cast<uint32_t>(line - begin)};
+    Pending& pend = pending[queued % kAhead];  // the oldest once all are used
+    if (queued >= kAhead) insert(pend);
+    pend = {hash, start};
     ++queued;
   }
   for (size_t i = queued > kAhead ? queued - kAhead : 0; i < queued; ++i) insert(pending[i % kAhead]);
   return true;
 }
 
-void dict_index_find(const DictIndex& index, std::string_view key, std::vector<IndexHit>& hits) {
+// The lines of an index searched in the file, read a few bytes at a time.
+struct FileLines {
+  const DictIndex& index;
+  std::string& error;
+  char block[256];
+
+  // The first line start at or after pos.
+  bool start_from(uint64_t pos, uint64_t& start) {
+    if (pos == 0) {
+      start = 0;
+      return true;
+    }
+    for (uint64_t at = pos - 1; at < index.size;) {
+      const int64_t got = pread_all(index.file.fd, block, sizeof block, at);
+      if (got <= 0) return read_failed(got);
+      if (const void* nl = std::memchr(block, '\n', static_cast<size_t>(got))) {
+        start = at + static_cast<uint64_t>(static_cast<const char*>(nl) - block) + 1;
+        return true;
+      }
+      at += static_cast<uint64_t>(got);
+    }
+    start = index.size;
+    return true;
+  }
+
+  // The line starting at start, without its line end, and the start of the
+  // line after it.
+  bool line_at(uint64_t start, std::string& line, uint64_t& next) {
+    constexpr size_t kLongestLine = 1 << 16;
+    line.clear();
+    for (uint64_t at = start; at < index.size;) {
+      const int64_t got = pread_all(index.file.fd, block, sizeof block, at);
+      if (got <= 0) return read_failed(got);
+      const auto n = static_cast<size_t>(got);
+      if (const void* nl = std::memchr(block, '\n', n)) {
+        const auto used = static_cast<size_t>(static_cast<const char*>(nl) - block);
+        line.append(block, used);
+        next = at + used + 1;
+        return true;
+      }
+      line.append(block, n);
+      if (line.size() > kLongestLine) return fail(error, index.path, "byte " + std::to_string(start) + ": line too long");
+      at += n;
+    }
+    next = index.size;
+    return true;
+  }
+
+  bool read_failed(int64_t got) {
+    return fail(error, index.path, got < 0 ? std::strerror(errno) : "file changed since it was opened");
+  }
+};
+
+// An entry of an index searched in the file: its line's fields and where
+// the next line starts.
+struct FileEntry {
+  std::string line;
+  IndexLine fields;
+  uint64_t next = 0;
+  bool found = false;  // false: no entry from there to the end
+};
+
+// The first entry from the line start `start` on, empty lines passed over.
+bool entry_from(FileLines& lines, uint64_t start, FileEntry& entry) {
+  entry.found = false;
+  while (start < lines.index.size) {
+    if (!lines.line_at(start, entry.line, entry.next)) return false;
+    const std::string_view line = without_cr(entry.line);
+    if (!line.empty()) {
+      if (const char* reason = check_line(line, lines.index.data_size, entry.fields))
+        return fail(lines.error, lines.index.path, "byte " + std::to_string(start) + ": " + reason);
+      entry.found = true;
+      return true;
+    }
+    start = entry.next;
+  }
+  return true;
+}
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// Whether the index can be searched in the file: the first entry of each of
+// kCheckedLines equal parts is in order of bytes after the one before and,
+// blanks at either end aside, its own lookup key. False with error set when
+// such an entry is damaged.
+bool looks_sorted(const DictIndex& index, bool& sorted, std::string& error) {
+  FileLines lines{index, error, {}};
+  FileEntry entry;
+  std::string before, key;
+  sorted = false;
+  for (int part = 0; part < kCheckedLines; ++part) {
+    uint64_t start = 0;
+    if (!lines.start_from(index.size / kCheckedLines * static_cast<uint64_t>(part), start)) return false;
+    if (!entry_from(lines, start, entry)) return false;
+    if (!entry.found) break;
+    const std::string_view headword = entry.fields.headword;
+    if (part > 0 && headword < before) return true;
+    lookup_key_into(trimmed(headword), key);
+    if (key != trimmed(headword)) return true;
+    before = headword;
+  }
+  sorted = true;
+  return true;
+}
+
+}  // namespace
+
+bool decode_index_number(std::string_view digits, uint64_t& value) {
+  const char* p = digits.data();
+  uint64_t v = 0;
+  if (!scan_number(p, digits.data() + digits.size(), v) || p != digits.data() + digits.size()) return false;
+  value = v;
+  return true;
+}
+
+bool dict_index_load(DictIndex& index, const std::string& path, uint64_t data_size, std::string& error,
+                     uint64_t search_from) {
+  index = DictIndex{};
+  index.path = path;
+  index.data_size = data_size;
+  index.file = FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (index.file.fd < 0) return fail(error, path, std::strerror(errno));
+  struct stat st{};
+  if (::fstat(index.file.fd, &st) != 0) return fail(error, path, std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return fail(error, path, "not a regular file");
+  index.size = static_cast<uint64_t>(st.st_size);
+  if (index.size >= search_from) {
+    if (!looks_sorted(index, index.searched, error)) return false;
+    if (index.searched) return true;
+  }
+  const bool loaded = load_whole(index, error);
+  index.file = FileDescriptor();
+  return loaded;
+}
+
+namespace {
+
+// The entries of key in an index searched in the file: the first line whose
+// headword is not below key found by halving, then the lines from there on
+// while their headword is key.
+bool search_file(const DictIndex& index, std::string_view key, std::vector<IndexHit>& hits, std::string& error) {
+  FileLines lines{index, error, {}};
+  FileEntry entry;
+  // Every line starting before lo has a headword below key, every line
+  // starting at hi or after one not below it.
+  uint64_t lo = 0, hi = index.size;
+  while (lo < hi) {
+    const uint64_t mid = lo + (hi - lo) / 2;
+    uint64_t start = 0;
+    if (!lines.start_from(mid, start)) return false;
+    if (start >= hi) {
+      hi = mid;
+      continue;
+    }
+    if (!entry_from(lines, start, entry)) return false;
+    if (entry.found && entry.fields.headword < key) {
+      lo = entry.next;
+    } else {
+      hi = start;
+    }
+  }
+  for (uint64_t start = lo; entry_from(lines, start, entry) && entry.found && entry.fields.headword == key;
+       start = entry.next) {
+    if (!is_database_entry(entry.fields.headword)) hits.push_back({entry.fields.offset, entry.fields.length});
+  }
+  return error.empty();
+}
+
+}  // namespace
+
+bool dict_index_find(const DictIndex& index, std::string_view key, std::vector<IndexHit>& hits, std::string& error) {
   hits.clear();
-  if (index.slots.empty()) return;
+  error.clear();
+  if (index.searched) return search_file(index, key, hits, error);
+  if (index.slots.empty()) return true;
   const size_t mask = index.slots.size() - 1;
   std::string candidate;
   for (size_t slot = static_cast<size_t>(key_hash(key)) & mask; index.slots[slot] != 0; slot = (slot + 1) & mask) {
+    const size_t start = index.slots[slot] - 1;
+    const size_t nl = index.text.find('\n', start);
+    const std::string_view line =
+        without_cr(std::string_view(index.text).substr(start, nl == std::string::npos ? std::string::npos : nl - start));
     IndexLine fields;
-    if (!split_line(line_at(index.text, index.slots[slot] - 1), fields)) continue;  // checked at load
+    if (check_line(line, index.data_size, fields) != nullptr) continue;  // checked when loaded
     if (is_own_key(fields.headword)) {
       if (fields.headword != key) continue;
     } else {
       lookup_key_into(fields.headword, candidate);
       if (candidate != key) continue;
     }
-    IndexHit hit;
-    if (decode_index_number(fields.offset, hit.offset) && decode_index_number(fields.length, hit.length))
-      hits.push_back(hit);
+    hits.push_back({fields.offset, fields.length});
   }
+  return true;
 }
 
 }  // namespace suggest

@@ -24,7 +24,7 @@ bool exists(const std::string& path) {
 
 }  // namespace
 
-bool glossary_open(Glossary& g, const std::string& path, std::string& error) {
+bool glossary_open(Glossary& g, const std::string& path, std::string& error, uint64_t search_from) {
   g = Glossary{};
   g.name = path;
   std::string base = path;
@@ -55,7 +55,7 @@ bool glossary_open(Glossary& g, const std::string& path, std::string& error) {
     }
   }
   if (!dict_data_open(g.data, data_path, error)) return false;
-  return dict_index_load(g.index, index_path, g.data.size, error);
+  return dict_index_load(g.index, index_path, g.data.size, error, search_from);
 }
 
 bool glossary_find(Glossary& g, std::string_view headword, std::vector<std::string>& definitions, std::string& error) {
@@ -67,10 +67,14 @@ bool glossary_find(Glossary& g, std::string_view headword, std::vector<std::stri
   std::vector<IndexHit> hits;
   const std::string key = lookup_key(headword);
   if (key.empty()) return true;
-  dict_index_find(g.index, key, hits);
-  if (hits.empty()) {
+  bool read = dict_index_find(g.index, key, hits, error);
+  if (read && hits.empty()) {
     const std::string bare = bare_key(headword);
-    if (!bare.empty() && bare != key) dict_index_find(g.index, bare, hits);
+    if (!bare.empty() && bare != key) read = dict_index_find(g.index, bare, hits, error);
+  }
+  if (!read) {
+    g.damage = error;
+    return false;
   }
 
   // The entries within the limits, read in the order of the file (entries

@@ -1,7 +1,7 @@
 // A glossary: a bilingual dictionary of NAME.index with NAME.dict or
-// NAME.dict.dz (see dict_index.h and dict_data.h). Opening reads and checks
-// the index; a lookup reads only the entries it finds, inflating only the
-// chunks they lie in.
+// NAME.dict.dz (see dict_index.h and dict_data.h). Opening checks the index,
+// reading it whole unless it can be searched in the file; a lookup reads
+// only the entries it finds, inflating only the chunks they lie in.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,10 @@ inline constexpr uint64_t kMaxBytesPerLookup = 8 << 20;
 // path is NAME, NAME.index, NAME.dict or NAME.dict.dz; for the first two
 // the data file is NAME.dict.dz or else NAME.dict. False with a one-line
 // reason naming the file when a file is missing, unreadable or damaged.
-bool glossary_open(Glossary& glossary, const std::string& path, std::string& error);
+// An index from search_from bytes on is searched in the file when it is
+// sorted (dict_index.h).
+bool glossary_open(Glossary& glossary, const std::string& path, std::string& error,
+                   uint64_t search_from = kSearchFrom);
 // The texts of the entries whose headword is headword_utf8, letter case
 // and blanks at either end ignored; when there are none, those whose
 // headword is its bare key (letters, digits and blanks only, as many

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <span>
 #include <system_error>
 #include <thread>
 
@@ -101,60 +102,70 @@ void phrase_buckets(Scratch& s, bool all, int bits, std::vector<Bucket>& out) {
 
 uint16_t length_of(const Scratch& s) { return static_cast<uint16_t>(std::min<size_t>(s.size - 2, 0xFFFF)); }
 
-// Appends a new chunk to bucket b's list.
-bool add_chunk(Shard& shard, PostingList& list) {
-  const auto chunk = static_cast<uint32_t>(shard.chunks.size());
-  if (!Append(shard.chunks, PostingChunk{}) || !Append(shard.next, uint32_t{0})) return false;
-  if (list.head == 0) {
-    list.head = chunk + 1;
-  } else {
-    shard.next[list.tail - 1] = chunk + 1;
+// Appends the buckets of the indexed trigrams of a phrase in UTF-8, as
+// mark_folded and phrase_buckets would but for a bucket taken twice, which
+// the posting lists leave out anyway; returns its characters. A phrase of
+// ASCII only, as most are, is read straight from its bytes.
+size_t indexed_buckets(std::string_view utf8, Scratch& s, int bits, std::vector<Bucket>& out) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+  const size_t length = utf8.size();
+  if (length == 0) return 0;
+  if (s.room.size() < length + 2) s.room.resize(length + 2);
+  char32_t* const marked = s.room.data();
+  marked[0] = kStartMark;
+  unsigned all = 0;
+  for (size_t i = 0; i < length; ++i) {
+    const unsigned c = bytes[i];
+    all |= c;
+    marked[i + 1] = c - 'A' < 26U ? c + 0x20 : c == 0 ? kZeroStandIn : c;
   }
-  list.tail = chunk + 1;
+  if (all >= 0x80) {
+    mark_folded(utf8, s);
+    phrase_buckets(s, false, bits, out);
+    return s.size - 2;
+  }
+  marked[length + 1] = kEndMark;
+  for (size_t p = 0; p < length; p += kStep) out.push_back(bucket_of(marked[p], marked[p + 1], marked[p + 2], bits));
+  if ((length - 1) % kStep != 0)
+    out.push_back(bucket_of(marked[length - 1], marked[length], marked[length + 1], bits));
+  return length;
+}
+
+// Moves a list's pending units to a new block at the end of the log.
+bool flush_pending(Shard& shard, PostingList& list) {
+  PostingBlock block;
+  block.before = list.tail;
+  std::memcpy(block.units, list.pending, sizeof block.units);
+  if (shard.log.size() >= UINT32_MAX || !Append(shard.log, block)) return false;
+  list.tail = static_cast<uint32_t>(shard.log.size());
   return true;
 }
 
-// Makes room for n more chunks in a shard, the room at least doubled when
-// it grows.
-bool reserve_chunks(Shard& shard, size_t n) {
-  const size_t chunks = shard.chunks.size() + n;
-  const auto grow = [](platform::MappedBlock& block, size_t bytes) {
-    return bytes <= block.size || platform::GrowBlock(block, std::max(bytes, 2 * block.size));
-  };
-  return grow(shard.chunks.block, chunks * sizeof(PostingChunk)) && grow(shard.next.block, chunks * sizeof(uint32_t));
+bool put_unit(Shard& shard, PostingList& list, uint32_t unit) {
+  list.pending[list.units % kBlockUnits] = static_cast<uint16_t>(unit);
+  return ++list.units % kBlockUnits != 0 || flush_pending(shard, list);
 }
 
-// Appends id (above every id of the list) to bucket b's list.
-bool add_posting(Shard& shard, Bucket b, uint32_t id) {
+// Appends id (not below any id of the list) to bucket b's list.
+inline bool add_posting(Shard& shard, Bucket b, uint32_t id) {
   PostingList& list = shard.lists[b];
-  uint32_t value = id + 1 - list.last;
+  if (list.last == id + 1) return true;  // the phrase's second trigram of the bucket
+  const uint32_t difference = id + 1 - list.last;
   list.last = id + 1;
-  uint8_t bytes[5];
-  size_t n = 0;
-  while (value >= 0x80) {
-    bytes[n++] = static_cast<uint8_t>(value | 0x80);
-    value >>= 7;
-  }
-  bytes[n++] = static_cast<uint8_t>(value);
-  for (size_t k = 0; k < n;) {
-    const size_t at = list.bytes % kChunkBytes;
-    if (at == 0 && !add_chunk(shard, list)) return false;
-    const size_t fits = std::min(n - k, kChunkBytes - at);
-    std::memcpy(shard.chunks[list.tail - 1].bytes + at, bytes + k, fits);
-    list.bytes += static_cast<uint32_t>(fits);
-    k += fits;
-  }
-  return true;
+  if (difference < 0xFFFF) [[likely]]
+    return put_unit(shard, list, difference);
+  return put_unit(shard, list, 0xFFFF) && put_unit(shard, list, (id + 1) & 0xFFFF) &&
+         put_unit(shard, list, (id + 1) >> 16);
 }
 
 // Fills a shard with the phrases from .. to - 1, their lengths into length.
-// The phrases go in in batches: first their buckets, each bucket's list
-// fetched into the cache meanwhile, then the chunks the lists end in, and
-// only then the postings, so that the waits for memory overlap rather than
-// come one after the other.
+// The phrases go in in batches: first their buckets, then the postings,
+// each list fetched into the cache a few postings ahead, so that the waits
+// for memory overlap rather than come one after the other.
 bool fill_shard(Shard& shard, uint32_t from, uint32_t to, const PhraseText& text, int bits, uint16_t* length) {
   constexpr uint32_t kBatch = 64;
   shard.lists.assign(size_t{1} << bits, PostingList{});
+  shard.log.block.huge_pages = false;
   Scratch s;
   std::string room;
   std::vector<Bucket> buckets;
@@ -164,24 +175,16 @@ bool fill_shard(Shard& shard, uint32_t from, uint32_t to, const PhraseText& text
     buckets.clear();
     ends.clear();
     for (uint32_t id = first; id < last; ++id) {
-      mark_folded(text(id, room), s);
-      length[id] = length_of(s);
-      const size_t before = buckets.size();
-      phrase_buckets(s, false, bits, buckets);
-      for (size_t k = before; k < buckets.size(); ++k) __builtin_prefetch(&shard.lists[buckets[k]], 1);
+      length[id] = static_cast<uint16_t>(std::min<size_t>(indexed_buckets(text(id, room), s, bits, buckets), 0xFFFF));
       ends.push_back(static_cast<uint32_t>(buckets.size()));
     }
-    // The chunk a posting goes to is fetched a few postings ahead.
-    constexpr size_t kAhead = 16;
-    const auto fetch = [&](size_t k) {
-      const PostingList& list = shard.lists[buckets[k]];
-      if (list.tail != 0) __builtin_prefetch(shard.chunks[list.tail - 1].bytes + list.bytes % kChunkBytes, 1);
-    };
-    for (size_t k = 0; k < kAhead && k < buckets.size(); ++k) fetch(k);
+    // Each posting's list fetched into the cache a few postings ahead.
+    constexpr size_t kAhead = 8;
+    for (size_t k = 0; k < kAhead && k < buckets.size(); ++k) __builtin_prefetch(&shard.lists[buckets[k]], 1);
     size_t k = 0;
     for (uint32_t id = first; id < last; ++id) {
       for (; k < ends[id - first]; ++k) {
-        if (k + kAhead < buckets.size()) fetch(k + kAhead);
+        if (k + kAhead < buckets.size()) __builtin_prefetch(&shard.lists[buckets[k + kAhead]], 1);
         if (!add_posting(shard, buckets[k], id)) return false;
       }
     }
@@ -189,32 +192,67 @@ bool fill_shard(Shard& shard, uint32_t from, uint32_t to, const PhraseText& text
   return true;
 }
 
-// A bucket's posting list in a shard, read id by id.
-struct ListReader {
-  const Shard& shard;
-  const PostingList& list;
-  uint32_t chunk = list.head;
-  uint32_t read = 0;
-  uint32_t id_plus_one = 0;
-  uint8_t byte() {
-    if (read % kChunkBytes == 0 && read != 0) chunk = shard.next[chunk - 1];
-    return shard.chunks[chunk - 1].bytes[read++ % kChunkBytes];
-  }
-  bool next(uint32_t& id) {
-    if (read == list.bytes) return false;
-    uint32_t value = 0;
-    int shift = 0;
-    uint8_t b;
-    while ((b = byte()) & 0x80) {
-      value |= static_cast<uint32_t>(b & 0x7F) << shift;
-      shift += 7;
-    }
-    value |= static_cast<uint32_t>(b) << shift;
-    id_plus_one += value;
-    id = id_plus_one - 1;
-    return true;
-  }
+// The blocks of some posting lists of a shard, each list's from its first
+// to its last. The lists' chains of blocks are followed side by side, a
+// step of each in turn, so that the waits for memory overlap.
+struct ListBlocks {
+  std::vector<uint32_t> blocks;  // per list its blocks, end to end
+  std::vector<uint32_t> first;   // per list where its blocks start in blocks; one more at the end
 };
+
+void gather_blocks(const Shard& shard, std::span<const Bucket> buckets, ListBlocks& out) {
+  std::vector<uint32_t> at(buckets.size());  // per list the next block to take + 1
+  out.first.assign(buckets.size() + 1, 0);
+  size_t total = 0;
+  for (size_t i = 0; i < buckets.size(); ++i) {
+    const PostingList& list = shard.lists[buckets[i]];
+    at[i] = list.tail;
+    out.first[i] = static_cast<uint32_t>(total);
+    total += list.units / kBlockUnits;
+  }
+  out.first[buckets.size()] = static_cast<uint32_t>(total);
+  out.blocks.resize(total);
+  std::vector<uint32_t> left(buckets.size());  // per list its blocks not yet taken
+  for (size_t i = 0; i < buckets.size(); ++i) left[i] = out.first[i + 1] - out.first[i];
+  for (bool more = true; more;) {
+    more = false;
+    for (size_t i = 0; i < buckets.size(); ++i) {
+      if (left[i] == 0) continue;
+      const uint32_t block = at[i] - 1;
+      out.blocks[out.first[i] + --left[i]] = block;
+      at[i] = shard.log[block].before;
+      more = true;
+    }
+  }
+}
+
+// Calls f with each id of list i of the gathered ones, ascending.
+template <typename F>
+void for_each_id(const Shard& shard, const PostingList& list, const ListBlocks& gathered, size_t i, F f) {
+  uint32_t id_plus_one = 0;
+  int escape = 0;  // units still to come of an id written whole
+  uint32_t low = 0;
+  const auto take = [&](uint32_t unit) {
+    if (escape == 0) {
+      if (unit != 0xFFFF) {
+        id_plus_one += unit;
+        f(id_plus_one - 1);
+      } else {
+        escape = 2;
+      }
+    } else if (escape == 2) {
+      low = unit;
+      escape = 1;
+    } else {
+      id_plus_one = low | (unit << 16);
+      escape = 0;
+      f(id_plus_one - 1);
+    }
+  };
+  for (uint32_t k = gathered.first[i]; k < gathered.first[i + 1]; ++k)
+    for (const uint16_t unit : shard.log[gathered.blocks[k]].units) take(unit);
+  for (uint32_t k = 0; k < list.units % kBlockUnits; ++k) take(list.pending[k]);
+}
 
 struct Candidate {
   uint32_t id;
@@ -284,10 +322,14 @@ bool memory_add(Memory& memory, uint32_t id, std::string_view text) {
   mark_folded(text, s);
   std::vector<Bucket> buckets;
   phrase_buckets(s, false, memory.bucket_bits, buckets);
-  // Room for a new chunk per posting first, so that the phrase goes into
+  // Room for a new block per posting first, so that the phrase goes into
   // every list or into none.
   Shard& shard = memory.shards.back();
-  if (!reserve_chunks(shard, buckets.size())) return false;
+  const size_t blocks = shard.log.size() + 3 * buckets.size();
+  if (blocks >= UINT32_MAX ||
+      (blocks * sizeof(PostingBlock) > shard.log.block.size &&
+       !platform::GrowBlock(shard.log.block, std::max(blocks * sizeof(PostingBlock), 2 * shard.log.block.size))))
+    return false;
   memory.length.push_back(length_of(s));
   for (Bucket b : buckets) add_posting(shard, b, id);  // cannot fail now
   return true;
@@ -313,26 +355,35 @@ std::vector<MemoryMatch> memory_query(const Memory& memory, std::string_view fro
   std::vector<std::pair<uint32_t, Bucket>> by_size;  // bytes, bucket
   for (Bucket b : buckets) {
     uint32_t bytes = 0;
-    for (const Shard& shard : memory.shards) bytes += shard.lists[b].bytes;
+    for (const Shard& shard : memory.shards) bytes += 2 * shard.lists[b].units;
     if (bytes != 0) by_size.emplace_back(bytes, b);
   }
   std::sort(by_size.begin(), by_size.end());
+  // The lists read: the rarest first, up to kQueryBytes; those before
+  // kOpenBytes open.
+  std::vector<Bucket> reading;
+  size_t open = 0;
   size_t read = 0;
   for (const auto& [bytes, b] : by_size) {
     if (read != 0 && read + bytes > kQueryBytes) break;
-    const bool open = read < kOpenBytes;
+    if (read < kOpenBytes) ++open;
     read += bytes;
-    for (const Shard& shard : memory.shards) {
-      ListReader list{shard, shard.lists[b]};
-      uint32_t id;
-      if (open) {
-        while (list.next(id)) {
+    reading.push_back(b);
+  }
+  ListBlocks gathered;
+  for (const Shard& shard : memory.shards) {
+    gather_blocks(shard, reading, gathered);
+    for (size_t i = 0; i < reading.size(); ++i) {
+      const PostingList& list = shard.lists[reading[i]];
+      if (i < open) {
+        for_each_id(shard, list, gathered, i, [&](uint32_t id) {
           if (shared[id] == 0) seen.push_back(id);
           if (shared[id] != 0xFFFF) ++shared[id];
-        }
+        });
       } else {
-        while (list.next(id))
+        for_each_id(shard, list, gathered, i, [&](uint32_t id) {
           if (shared[id] != 0 && shared[id] != 0xFFFF) ++shared[id];
+        });
       }
     }
   }
@@ -381,8 +432,7 @@ std::vector<MemoryMatch> memory_query(const Memory& memory, std::string_view fro
 size_t memory_bytes(const Memory& memory) {
   size_t bytes = sizeof(Memory) + memory.length.capacity() * sizeof(uint16_t);
   for (const Shard& shard : memory.shards)
-    bytes += sizeof(Shard) + shard.chunks.block.size + shard.next.block.size +
-             shard.lists.capacity() * sizeof(PostingList);
+    bytes += sizeof(Shard) + shard.log.block.size + shard.lists.capacity() * sizeof(PostingList);
   return bytes;
 }
 

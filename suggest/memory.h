@@ -16,11 +16,11 @@
 // the best kCandidates of them are measured exactly (similarity.h).
 //
 // Trigrams fall into buckets. A bucket's posting list holds the ids of its
-// phrases ascending, each as its difference from the one before in groups
-// of 7 bits, in a chain of chunks of 64 bytes; so a list grows in place,
-// and a phrase added later is found like the others. The ids fall into
-// ranges (shards) whose lists are built side by side on threads of their
-// own.
+// phrases ascending, each as its difference from the one before, in blocks
+// written one after the other to a log; so a list grows in place, and a
+// phrase added later is found like the others. The
+// ids fall into ranges (shards) whose lists are built side by side on
+// threads of their own.
 #pragma once
 
 #include <cstddef>
@@ -55,25 +55,36 @@ struct MemoryMatch {
 // The number of a bucket of trigrams.
 using Bucket = uint16_t;
 inline constexpr int kBucketBits = 16;  // at most
-inline constexpr size_t kChunkBytes = 64;
 
-struct PostingChunk {
-  uint8_t bytes[kChunkBytes];
-};
+// A bucket's posting list, as 16-bit units: for each phrase, ascending,
+// the difference of its id from the one before (the first id's from -1),
+// or where that is 65535 or more, 65535 and then the id + 1 in two units,
+// the low one first. Its last units lie in the list itself, those before
+// in blocks of its shard's log, each block after the list's block before
+// it: so most postings go where the list's other fields are, and the rest
+// to the end of the log, never to a place far off.
+inline constexpr size_t kBlockUnits = 8;
 
-// A bucket's posting list in its shard's chunks.
 struct PostingList {
-  uint32_t head = 0;   // its first chunk + 1, 0 while it is empty
-  uint32_t tail = 0;   // its last chunk + 1
-  uint32_t bytes = 0;  // its bytes
+  uint32_t tail = 0;   // where its last block starts in the log + 1, 0 for none
   uint32_t last = 0;   // id + 1 of its last phrase
+  uint32_t units = 0;  // its units in all; those from units / 8 * 8 on are pending
+  uint32_t spare = 0;
+  uint16_t pending[kBlockUnits] = {};
 };
 
-// The posting lists of a range of ids.
-struct Shard {
-  platform::MappedArray<PostingChunk> chunks;
-  platform::MappedArray<uint32_t> next;  // per chunk the chunk after it + 1, 0 for none
-  std::vector<PostingList> lists;        // per bucket
+// A block of the log: where the list's block before starts + 1 (0 for
+// none), then kBlockUnits units.
+struct PostingBlock {
+  uint32_t before;
+  uint16_t units[kBlockUnits];
+};
+
+// The posting lists of a range of ids. Shards built side by side keep to
+// cache lines of their own.
+struct alignas(64) Shard {
+  platform::MappedArray<PostingBlock> log;
+  std::vector<PostingList> lists;  // per bucket
 };
 
 struct Memory {

@@ -3,8 +3,8 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 #include <system_error>
 #include <string_view>
@@ -41,15 +41,26 @@ std::string_view Side1(const PhraseTable& table, size_t e) {
   return {reinterpret_cast<const char*>(table.pool1.chars.data()) + ref.start[1], ref.length[1]};
 }
 
+// Whether text holds ASCII only, eight bytes at a time.
+bool IsAscii(std::string_view text) {
+  uint64_t high = 0;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, text.data() + i, 8);
+    high |= w;
+  }
+  for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
+  return (high & 0x8080808080808080ULL) == 0;
+}
+
 // The side-1 phrase of entry e for the memory, in UTF-8: nothing for a
 // phrase without letters (punctuation, blanks), which is never worth
 // suggesting. The phrase's own bytes where they are UTF-8 already.
 std::string_view MemoryText(const Translator& t, uint32_t e, std::string& room) {
   const std::string_view phrase = Side1(t.table, e);
   if (!HoldsLetter(phrase, t.sourceCodePage)) return {};
-  if (t.sourceCodePage == platform::CodePage::Utf8 ||
-      std::all_of(phrase.begin(), phrase.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    return phrase;
+  if (t.sourceCodePage == platform::CodePage::Utf8 || IsAscii(phrase)) return phrase;
   room = platform::convert_text(phrase, t.sourceCodePage, platform::CodePage::Utf8).text;
   return room;
 }
@@ -133,45 +144,71 @@ std::vector<std::string> LetterWords(const Translator& t, const LongString& from
   return words;
 }
 
+// What the glossaries are asked at a question: the whole phrase and its
+// words with letters, in UTF-8.
+struct GlossaryQuestion {
+  std::string text;
+  std::vector<std::string> words;
+  suggest::WordForms forms = suggest::WordForms::German;
+};
+
+// What they answer, and the damage they turned out to have.
+struct GlossaryAnswer {
+  std::vector<Suggestion> found;
+  std::vector<std::string> errors;
+};
+
 // The glossaries' entry for the whole phrase (its senses shown, the first
 // one's draft taken), then the glosses of its words (their draft taken).
-std::vector<Suggestion> GlossarySuggestions(Translator& t, const LongString& from, const std::string& text) {
-  std::vector<Suggestion> found;
-  std::vector<suggest::Glossary>& glossaries = t.suggestionSources.glossaries;
-  if (glossaries.empty()) return found;
-  const suggest::PhraseSenses whole = suggest::phrase_senses(glossaries, text);
-  ShowDamage(t, whole.errors);
+// Touches nothing but the glossaries.
+GlossaryAnswer AskGlossaries(std::vector<suggest::Glossary>& glossaries, const GlossaryQuestion& q) {
+  GlossaryAnswer answer;
+  if (glossaries.empty()) return answer;
+  const suggest::PhraseSenses whole = suggest::phrase_senses(glossaries, q.text);
+  answer.errors = whole.errors;
   if (!whole.senses.empty()) {
-    std::string line = text + " \u2192 ";
+    std::string line = q.text + " \u2192 ";
     for (size_t k = 0; k < whole.senses.size() && k < kMostSuggestions; ++k) line += (k > 0 ? "; " : "") + whole.senses[k];
-    found.push_back({line, suggest::sense_draft(whole.senses.front())});
+    answer.found.push_back({line, suggest::sense_draft(whole.senses.front())});
   }
-  const std::vector<std::string> words = LetterWords(t, from);
   // A single word found whole has said all there is.
-  if (words.empty() || (words.size() == 1 && !found.empty())) return found;
-  const suggest::WordForms forms = t.direction == 2 ? suggest::WordForms::AsWritten : suggest::WordForms::German;
-  const suggest::Glosses glosses = suggest::gloss_words(glossaries, words, forms);
-  ShowDamage(t, glosses.errors);
-  if (!glosses.line.empty()) found.push_back({glosses.line, glosses.draft});
-  return found;
+  if (q.words.empty() || (q.words.size() == 1 && !answer.found.empty())) return answer;
+  const suggest::Glosses glosses = suggest::gloss_words(glossaries, q.words, q.forms);
+  answer.errors.insert(answer.errors.end(), glosses.errors.begin(), glosses.errors.end());
+  if (!glosses.line.empty()) answer.found.push_back({glosses.line, glosses.draft});
+  return answer;
 }
 
-// The memory is built while the glossaries are opened beside it: they share
-// nothing.
-void OpenSources(Translator& t) {
+// The glossaries opened and asked the first question.
+struct FirstAnswer {
+  OpenedGlossaries opened;
+  GlossaryAnswer answer;
+};
+
+FirstAnswer OpenAndAsk(const std::vector<std::string>& names, const GlossaryQuestion& q) {
+  FirstAnswer first;
+  first.opened = OpenGlossaries(names);
+  first.answer = AskGlossaries(first.opened.glossaries, q);
+  return first;
+}
+
+// At the first question the memory is built while the glossaries are
+// opened and asked on a thread of their own: they share nothing.
+GlossaryAnswer OpenSources(Translator& t, const GlossaryQuestion& q) {
   SuggestionSources& sources = t.suggestionSources;
   sources.opened = true;
   const std::vector<std::string> names = GlossaryNames(t.glossaryFiles, t.direction);
-  std::future<OpenedGlossaries> glossaries;
+  std::future<FirstAnswer> glossaries;
   try {
-    glossaries = std::async(std::launch::async, OpenGlossaries, names);
+    glossaries = std::async(std::launch::async, OpenAndAsk, std::cref(names), std::cref(q));
   } catch (const std::system_error&) {
     // No thread to be had: one after the other.
   }
   BuildMemory(t);
-  OpenedGlossaries opened = glossaries.valid() ? glossaries.get() : OpenGlossaries(names);
-  sources.glossaries = std::move(opened.glossaries);
-  ShowDamage(t, opened.errors);
+  FirstAnswer first = glossaries.valid() ? glossaries.get() : OpenAndAsk(names, q);
+  sources.glossaries = std::move(first.opened.glossaries);
+  ShowDamage(t, first.opened.errors);
+  return first.answer;
 }
 
 }  // namespace
@@ -192,15 +229,20 @@ std::vector<std::string> GlossaryNames(const std::vector<std::string>& named, ui
 }
 
 std::vector<Suggestion> FindSuggestions(Translator& t, const LongString& from) {
-  if (!t.suggestionSources.opened) OpenSources(t);
+  GlossaryQuestion question;
+  question.text = ToUtf8(from, t.sourceCodePage);
+  question.words = LetterWords(t, from);
+  question.forms = t.direction == 2 ? suggest::WordForms::AsWritten : suggest::WordForms::German;
+  GlossaryAnswer glossary = t.suggestionSources.opened ? AskGlossaries(t.suggestionSources.glossaries, question)
+                                                       : OpenSources(t, question);
+  ShowDamage(t, glossary.errors);
   CatchUpMemory(t);
-  const std::string text = ToUtf8(from, t.sourceCodePage);
-  std::vector<Suggestion> memory = MemorySuggestions(t, text);
-  std::vector<Suggestion> glossary = GlossarySuggestions(t, from, text);
+  std::vector<Suggestion> memory = MemorySuggestions(t, question.text);
   // The glossaries keep one place when the memory has found enough.
-  const size_t fromGlossary = std::min(glossary.size(), memory.size() >= kMostSuggestions ? size_t{1} : kMostSuggestions - memory.size());
+  const size_t fromGlossary =
+      std::min(glossary.found.size(), memory.size() >= kMostSuggestions ? size_t{1} : kMostSuggestions - memory.size());
   memory.resize(std::min(memory.size(), kMostSuggestions - fromGlossary));
-  memory.insert(memory.end(), glossary.begin(), glossary.begin() + static_cast<std::ptrdiff_t>(fromGlossary));
+  memory.insert(memory.end(), glossary.found.begin(), glossary.found.begin() + static_cast<std::ptrdiff_t>(fromGlossary));
   return memory;
 }
 
