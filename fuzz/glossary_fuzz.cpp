@@ -2,7 +2,8 @@
 // the first zero byte are the index, the rest the data file (NAME.dict.dz
 // when it starts like a gzip file, NAME.dict otherwise). The headwords of
 // the index are looked up, with their German forms, and what is found is
-// parsed into senses and glossed.
+// parsed into senses and glossed; once with the index read whole, once
+// searched in the file where it is sorted.
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,10 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteBytes(base + (zipped ? ".dict.dz" : ".dict"), dict, dict_size);
 
   const fuzz::OpenFiles before;
-  {
+  for (const uint64_t search_from : {suggest::kSearchFrom, uint64_t{0}}) {
     std::vector<suggest::Glossary> glossaries(1);
     std::string error;
-    if (!suggest::glossary_open(glossaries[0], base, error)) {
+    if (!suggest::glossary_open(glossaries[0], base, error, search_from)) {
       // One line naming the file.
       if (error.rfind(base, 0) != 0 || error.find('\n') != std::string::npos) __builtin_trap();
     } else {

@@ -132,7 +132,7 @@ size_t indexed_buckets(std::string_view utf8, Scratch& s, int bits, std::vector<
 }
 
 // Moves a list's pending units to a new block at the end of the log.
-bool flush_pending(Shard& shard, PostingList& list) {
+[[gnu::noinline]] bool flush_pending(Shard& shard, PostingList& list) {
   PostingBlock block;
   block.before = list.tail;
   std::memcpy(block.units, list.pending, sizeof block.units);
@@ -141,13 +141,13 @@ bool flush_pending(Shard& shard, PostingList& list) {
   return true;
 }
 
-bool put_unit(Shard& shard, PostingList& list, uint32_t unit) {
+[[gnu::always_inline]] inline bool put_unit(Shard& shard, PostingList& list, uint32_t unit) {
   list.pending[list.units % kBlockUnits] = static_cast<uint16_t>(unit);
   return ++list.units % kBlockUnits != 0 || flush_pending(shard, list);
 }
 
 // Appends id (not below any id of the list) to bucket b's list.
-inline bool add_posting(Shard& shard, Bucket b, uint32_t id) {
+[[gnu::always_inline]] inline bool add_posting(Shard& shard, Bucket b, uint32_t id) {
   PostingList& list = shard.lists[b];
   if (list.last == id + 1) return true;  // the phrase's second trigram of the bucket
   const uint32_t difference = id + 1 - list.last;
