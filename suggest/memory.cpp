@@ -322,10 +322,10 @@ bool memory_add(Memory& memory, uint32_t id, std::string_view text) {
   mark_folded(text, s);
   std::vector<Bucket> buckets;
   phrase_buckets(s, false, memory.bucket_bits, buckets);
-  // Room for a new block per posting first, so that the phrase goes into
-  // every list or into none.
+  // Room for a new block per posting first (a posting takes at most three
+  // units), so that the phrase goes into every list or into none.
   Shard& shard = memory.shards.back();
-  const size_t blocks = shard.log.size() + 3 * buckets.size();
+  const size_t blocks = shard.log.size() + buckets.size();
   if (blocks >= UINT32_MAX ||
       (blocks * sizeof(PostingBlock) > shard.log.block.size &&
        !platform::GrowBlock(shard.log.block, std::max(blocks * sizeof(PostingBlock), 2 * shard.log.block.size))))

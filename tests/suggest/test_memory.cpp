@@ -270,6 +270,24 @@ TEST(MemoryQuery, FindsTheBestOfThoseSharingFiveCharactersInARow) {
   EXPECT_GT(checked, 200u);  // the phrases are alike enough to test something
 }
 
+TEST(MemoryQuery, IdsFarApartInOneList) {
+  // Two alike phrases 200,000 ids apart, phrases of digits between them:
+  // the second one's difference from the first is too large for a unit.
+  std::vector<std::string> texts = {"Zeile lesen"};
+  for (size_t i = 1; i < 200000; ++i) texts.push_back(number_phrase(i));
+  texts.push_back("Zeile lesen!");
+  const auto n = static_cast<uint32_t>(texts.size());
+  const std::vector<MemoryMatch> want = {{0, 100}, {n - 1, 95}};
+  Memory built, one, added;
+  ASSERT_TRUE(memory_build(built, n, text_of(texts)));
+  EXPECT_EQ(memory_query(built, "zeile lesen", text_of(texts)), want);
+  ASSERT_TRUE(memory_build(one, n, text_of(texts), 1));
+  EXPECT_EQ(memory_query(one, "zeile lesen", text_of(texts)), want);
+  ASSERT_TRUE(memory_build(added, n - 1, text_of(texts)));
+  ASSERT_TRUE(memory_add(added, n - 1, texts.back()));
+  EXPECT_EQ(memory_query(added, "zeile lesen", text_of(texts)), want);
+}
+
 TEST(MemoryBuild, ShardsBuiltOnThreadsFindWhatOneIndexFinds) {
   // Enough phrases for several shards; the same phrases indexed in one, on
   // one thread, and one by one as later phrases.
