@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The translation memory on 600,000 German-like phrases (about the side 1 of
-# a 50 MB dictionary): the time to build its index (goal: at most 0.25 s, less
-# than translate takes to read such a dictionary), the bytes it holds (goal:
-# at most 1.5 times the phrases' bytes), the time of a query (goal: at most
-# 5 ms), and how often it finds what measuring every phrase finds.
+# a 50 MB dictionary): the time to build its index on two threads (the first
+# question waits for it; bench/translate_suggestions.sh sets it against the
+# dictionary's reading), the bytes it holds (goal: at most 1.5 times the
+# phrases' bytes), the time of a query (goal: at most 5 ms), and how often
+# it finds what measuring every phrase finds.
 # Usage: [BUILD_DIR=dir] bench/suggest_memory.sh [PHRASES [QUERIES [CHECKED]]]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

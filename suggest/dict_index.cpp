@@ -288,6 +288,25 @@ bool looks_sorted(const DictIndex& index, bool& sorted, std::string& error) {
   return true;
 }
 
+// The entries at the start of an index searched in the file whose
+// headwords are empty or begin with a blank (they sort before all others):
+// those that begin with a blank into index.leading. At most kLeadingLines
+// of them.
+bool read_leading(DictIndex& index, std::string& error) {
+  constexpr int kLeadingLines = 4096;
+  FileLines lines{index, error, {}};
+  FileEntry entry;
+  uint64_t start = 0;
+  for (int n = 0; n < kLeadingLines; ++n, start = entry.next) {
+    if (!entry_from(lines, start, entry)) return false;
+    const std::string_view headword = entry.fields.headword;
+    if (!entry.found || (!headword.empty() && headword.front() != ' ')) break;
+    if (!headword.empty())
+      index.leading.push_back({lookup_key(headword), {entry.fields.offset, entry.fields.length}});
+  }
+  return true;
+}
+
 }  // namespace
 
 bool decode_index_number(std::string_view digits, uint64_t& value) {
@@ -311,7 +330,7 @@ bool dict_index_load(DictIndex& index, const std::string& path, uint64_t data_si
   index.size = static_cast<uint64_t>(st.st_size);
   if (index.size >= search_from) {
     if (!looks_sorted(index, index.searched, error)) return false;
-    if (index.searched) return true;
+    if (index.searched) return read_leading(index, error);
   }
   const bool loaded = load_whole(index, error);
   index.file = FileDescriptor();
@@ -344,7 +363,14 @@ bool search_file(const DictIndex& index, std::string_view key, std::vector<Index
       hi = start;
     }
   }
-  for (uint64_t start = lo; entry_from(lines, start, entry) && entry.found && entry.fields.headword == key;
+  // The key, then the key with blanks behind it.
+  const auto is_key = [key](std::string_view headword) {
+    return headword.substr(0, key.size()) == key &&
+           headword.find_first_not_of(' ', key.size()) == std::string_view::npos;
+  };
+  for (const auto& [leading_key, hit] : index.leading)
+    if (leading_key == key) hits.push_back({hit.first, hit.second});
+  for (uint64_t start = lo; entry_from(lines, start, entry) && entry.found && is_key(entry.fields.headword);
        start = entry.next) {
     if (!is_database_entry(entry.fields.headword)) hits.push_back({entry.fields.offset, entry.fields.length});
   }

@@ -6,10 +6,12 @@
 // A large index sorted by its headwords' bytes, each headword its own
 // lookup key (see glossary_key.h) but for blanks at either end, as
 // Debian's glossaries are, is searched by halving: a lookup reads the few
-// lines it passes, and nothing is read whole. Some lines spread over the
-// file are checked when it is opened; a damaged line that a lookup meets
-// later is that lookup's error. A headword with capitals or blanks at
-// either end is not found there by its key.
+// lines it passes, and nothing is read whole. A headword with blanks at
+// its end lies right behind the same without them; those with blanks in
+// front lie at the file's start, and are read when it is opened. Some
+// lines spread over the file are checked then too; a damaged line that a
+// lookup meets later is that lookup's error. A headword with capitals is
+// not found there by its key.
 //
 // Any other index is read whole once and checked line by line; a hash
 // table of its line starts, keyed by the headwords' lookup keys, finds a
@@ -41,6 +43,9 @@ struct DictIndex {
   bool searched = false;
   FileDescriptor file;
   uint64_t size = 0;
+  // Its entries at the start whose headwords begin with a blank: their
+  // lookup keys, and where their texts lie.
+  std::vector<std::pair<std::string, std::pair<uint64_t, uint64_t>>> leading;
   // An index read whole:
   std::string text;             // the file's bytes
   std::vector<uint32_t> slots;  // line start + 1 per used slot, 0 for a free one

@@ -432,7 +432,7 @@ std::vector<MemoryMatch> memory_query(const Memory& memory, std::string_view fro
 size_t memory_bytes(const Memory& memory) {
   size_t bytes = sizeof(Memory) + memory.length.capacity() * sizeof(uint16_t);
   for (const Shard& shard : memory.shards)
-    bytes += sizeof(Shard) + shard.log.block.size + shard.lists.capacity() * sizeof(PostingList);
+    bytes += sizeof(Shard) + shard.log.size() * sizeof(PostingBlock) + shard.lists.capacity() * sizeof(PostingList);
   return bytes;
 }
 

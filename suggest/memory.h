@@ -113,7 +113,8 @@ bool memory_add(Memory& memory, uint32_t id, std::string_view text);
 std::vector<MemoryMatch> memory_query(const Memory& memory, std::string_view from, const PhraseText& text,
                                       size_t count = 3);
 
-// The bytes memory holds (its arrays' capacities), for measuring it.
+// The bytes memory holds, for measuring it: its arrays' capacities, of its
+// logs the blocks written (the pages behind them are never touched).
 size_t memory_bytes(const Memory& memory);
 
 }  // namespace suggest

@@ -16,10 +16,11 @@ namespace {
 namespace fx = glossary_fixture;
 using suggest::Glossary;
 
-// Sorted by their bytes, each its own lookup key: words of many lengths,
-// one headword with two entries, a phrase, German letters, a bare-key
-// headword, the glossary's own entries; enough of them that a lookup
-// passes many lines.
+// Sorted by their bytes, each its own lookup key but for blanks at either
+// end: words of many lengths, one headword with two entries and a third
+// with a blank behind it, one with a blank in front, a phrase, German
+// letters, a bare-key headword, the glossary's own entries; enough of them
+// that a lookup passes many lines.
 std::vector<fx::Entry> sorted_entries() {
   std::vector<fx::Entry> entries = {
       {"00-database-short", "A test glossary\n"},
@@ -27,6 +28,9 @@ std::vector<fx::Entry> sorted_entries() {
       {"z b", "z. B.\n\n   e.g.\n"},
       {"zeile", "Zeile\n {f}\n   row\n"},
       {"zeile", "Zeile\n {f} [comp.]\n   line\n"},
+      {"zeile ", "Zeile\n {f}\n   queue\n"},
+      {" ab", "ab\n {adv}\n   off\n"},
+      {"ab", "ab\n {prp}\n   from\n"},
       {"zeile lesen", "Zeile lesen\n\n   to read a line\n"},
       {"\xC3\xB6" "ffnen", "\xC3\xB6" "ffnen\n {vt}\n   to open\n"},
       {"\xC3\xBC" "ber", "\xC3\xBC" "ber\n {prp}\n   over\n"},
@@ -57,7 +61,7 @@ TEST(GlossarySearch, SortedIndexFindsWhatReadingItWholeFinds) {
     ASSERT_TRUE(suggest::glossary_open(searched, w.base, error, 0)) << error;
     EXPECT_FALSE(whole.index.searched);
     EXPECT_TRUE(searched.index.searched);
-    std::vector<std::string> queries = {"ZEILE", "Zeile Lesen", "\xC3\x96" "ffnen", "\xC3\x9C" "BER", "z. B.",
+    std::vector<std::string> queries = {"ZEILE", "Zeile Lesen", "ab", " AB ", "\xC3\x96" "ffnen", "\xC3\x9C" "BER", "z. B.",
                                         "zeil", "", "00-database-short", "00databaseinfo", "aaa", "\xC3\xBF",
                                         "wort", "zz"};
     for (size_t i = 0; i < entries.size(); i += 37) queries.push_back(entries[i].headword);
@@ -70,7 +74,8 @@ TEST(GlossarySearch, SortedIndexFindsWhatReadingItWholeFinds) {
       EXPECT_TRUE(ok_searched) << q << ": " << error;
     }
     bool ok = false;
-    EXPECT_EQ(find_all(searched, "zeile", ok, error).size(), 2u);  // both entries, in the index's order
+    EXPECT_EQ(find_all(searched, "zeile", ok, error).size(), 3u);  // in the index's order
+    EXPECT_EQ(find_all(searched, "ab", ok, error).size(), 2u);
     EXPECT_EQ(find_all(searched, "\xC3\xBC" "ber", ok, error).size(), 1u);
   }
 }
@@ -93,7 +98,7 @@ TEST(GlossarySearch, OtherIndexesAreReadWhole) {
     ASSERT_TRUE(suggest::glossary_open(g, w.base, error, 0)) << error;
     EXPECT_FALSE(g.index.searched);
     bool ok = false;
-    EXPECT_EQ(find_all(g, "zeile", ok, error).size(), 2u);
+    EXPECT_EQ(find_all(g, "zeile", ok, error).size(), 3u);
     EXPECT_TRUE(ok) << error;
   }
   // A small index is read whole even when it is sorted.
@@ -106,15 +111,16 @@ TEST(GlossarySearch, OtherIndexesAreReadWhole) {
 }
 
 TEST(GlossarySearch, DamageMetByALookupIsItsError) {
-  // The second line is damaged: the lines checked at opening (the first of
-  // each sixty-fourth of the file) do not meet it, a lookup of it does, and
-  // every lookup after gives the same error.
+  // The third line is damaged: the lines read at opening (those at the
+  // start with a blank in front, up to the first other one, and the first
+  // of each sixty-fourth of the file) do not meet it, a lookup of it does,
+  // and every lookup after gives the same error.
   std::vector<fx::Entry> entries = sorted_entries();
   fx::ScratchDir dir;
   const fx::Written w = fx::write_glossary(dir.path, "damaged", entries);
   std::string index = fx::read_file(w.index_path);
-  const size_t second = index.find('\n') + 1;
-  const size_t tab = index.find('\t', second);
+  const size_t third = index.find('\n', index.find('\n') + 1) + 1;
+  const size_t tab = index.find('\t', third);
   index.insert(tab + 1, "@");
   fx::write_file(w.index_path, index);
   Glossary g;
@@ -122,9 +128,9 @@ TEST(GlossarySearch, DamageMetByALookupIsItsError) {
   ASSERT_TRUE(suggest::glossary_open(g, w.base, error, 0)) << error;
   ASSERT_TRUE(g.index.searched);
   bool ok = true;
-  find_all(g, entries[1].headword, ok, error);
+  find_all(g, entries[2].headword, ok, error);
   EXPECT_FALSE(ok);
-  EXPECT_EQ(error, w.index_path + ": byte " + std::to_string(second) + ": offset is not a number");
+  EXPECT_EQ(error, w.index_path + ": byte " + std::to_string(third) + ": offset is not a number");
   const std::string first_error = error;
   find_all(g, "zeile", ok, error);
   EXPECT_FALSE(ok);
