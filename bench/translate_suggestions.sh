@@ -6,12 +6,15 @@
 # - The first question: its cost is what a run that stops at the first
 #   question's second answer takes with suggestions more than without
 #   (building the memory of the dictionary, opening the glossaries, the
-#   lookups). Goal: at most the time the dictionary takes to read.
+#   lookups). Goal: at most the time the dictionary takes to read. The
+#   three runs are made one after the other, ROUNDS times (default 9), and
+#   the median of the rounds' ratios is the figure: each round meets one
+#   state of the machine.
 # - Every later question: what a run of 41 questions takes with suggestions
 #   more than without, less the first question's, per question. Goal: at
 #   most 0.25 × grep -i -F of one of its words over the dictionary.
 # - Peak memory of the run with suggestions, against the file's size.
-# Times are medians of 5 runs.
+# Other times are medians of 5 runs.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -86,19 +89,37 @@ printf '\n' >"$work/first.txt"                        # ...or at its second one
 for _ in $(seq 41); do printf '\n\ny\n'; done >"$work/all.txt"
 printf 'n\n' >>"$work/all.txt"                        # the grown dictionary not saved
 
-read_time=$(median run none.pas "$work/stop.txt")
-first_with=$(median run one.pas "$work/first.txt")
-first_without=$(median run one.pas "$work/first.txt" --no-suggestions)
+# once CMD...: the wall time of one run, in seconds.
+once() {
+  local t0 t1
+  t0=$(date +%s.%N)
+  "$@" || true
+  t1=$(date +%s.%N)
+  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }'
+}
+rounds=${ROUNDS:-9}
+reads=() costs=() ratios=()
+for ((i = 0; i < rounds; i++)); do
+  r=$(once run none.pas "$work/stop.txt")
+  w=$(once run one.pas "$work/first.txt")
+  wo=$(once run one.pas "$work/first.txt" --no-suggestions)
+  reads+=("$r")
+  costs+=("$(awk -v a="$w" -v b="$wo" 'BEGIN { printf "%.6f", a - b }')")
+  ratios+=("$(awk -v a="$w" -v b="$wo" -v r="$r" 'BEGIN { printf "%.4f", (a - b) / r }')")
+done
+middle() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+read_time=$(middle "${reads[@]}")
+first=$(middle "${costs[@]}")
+first_ratio=$(middle "${ratios[@]}")
 many_with=$(median run many.pas "$work/all.txt")
 many_without=$(median run many.pas "$work/all.txt" --no-suggestions)
 word=setzen  # a word of the questions
 grep_quietly() { grep -i -F -c "$word" "$dict" >/dev/null; }
 grep_time=$(median grep_quietly)
 
-first=$(awk -v a="$first_with" -v b="$first_without" 'BEGIN { printf "%.4f", a - b }')
 later=$(awk -v a="$many_with" -v b="$many_without" -v f="$first" 'BEGIN { printf "%.5f", (a - b - f) / 40 }')
 echo "reading the dictionary:            ${read_time} s"
-echo "first question's suggestions:      ${first} s  (ratio to reading: $(awk -v a="$first" -v b="$read_time" 'BEGIN { printf "%.3f", a / b }'); goal: at most 1)"
+echo "first question's suggestions:      ${first} s  (ratio to reading: ${first_ratio}, the median of $rounds rounds; goal: at most 1)"
 echo "grep -i -F $word:   ${grep_time} s"
 echo "each later question's suggestions: ${later} s  (ratio to grep: $(awk -v a="$later" -v b="$grep_time" 'BEGIN { printf "%.3f", a / b }'); goal: at most 0.25)"
 peak=$(cd "$work" && /usr/bin/time -f %M "$bin/translate" many.pas out.pas words.dic <"$work/all.txt" 2>&1 >/dev/null | tail -n 1)
