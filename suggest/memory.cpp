@@ -38,9 +38,9 @@ constexpr size_t kOpenBytes = 1 << 16;
 // characters would take minutes.
 constexpr size_t kMeasureSteps = 50'000'000;
 
-// Bits of the bucket number for an index of `phrases` phrases: about 16
-// indexed trigrams per bucket for phrases of a few words, 2^10 to 2^16
-// buckets.
+// Bits of the bucket number for an index of `phrases` phrases: some ten to
+// twenty indexed trigrams a bucket for phrases of a few words, 2^10 to
+// 2^16 buckets.
 int bits_for(size_t phrases) {
   return std::clamp(static_cast<int>(std::bit_width(phrases)), 10, kBucketBits);
 }
