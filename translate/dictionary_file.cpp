@@ -67,14 +67,17 @@ void CopyOwnerAndMode(int fd, const std::string& target) {
 }
 
 
-// The text of the dictionary file in code page cp; false in exact when a
-// phrase had a character cp cannot hold.
-std::string DictionaryTextIn(const Translator& t, platform::CodePage cp, bool& exact) {
+// The text of the dictionary file in code page cp, handed to put in
+// pieces of about kTextPiece bytes (so that a long dictionary is never held
+// twice); stops at the first piece put refuses.
+constexpr size_t kTextPiece = 1 << 20;
+
+template <typename Put>
+bool PutDictionaryText(const Translator& t, platform::CodePage cp, Put put) {
   const PhraseTable& table = t.table;
-  exact = true;
   std::string out;
   if (cp == platform::CodePage::Utf8 && t.dictHasByteOrderMark) out += "\xEF\xBB\xBF";
-  out.reserve(static_cast<size_t>(table.pool1.count) + table.pool2.count + 6 * table.entries.size());
+  out.reserve(kTextPiece + 2 * maxSym + 16);
   // Side 1 is the D phrase in direction 1, the E phrase in direction 2.
   const int firstSide = (t.firstTag == 'D') == (t.direction == 1) ? 1 : 2;
   const int secondSide = 3 - firstSide;
@@ -84,17 +87,13 @@ std::string DictionaryTextIn(const Translator& t, platform::CodePage cp, bool& e
       AppendLine(out, tag, phrase);
       return;
     }
-    const platform::Conversion c = platform::convert_text(phrase.view(), t.sourceCodePage, cp);
-    exact = exact && c.exact;
-    AppendLine(out, tag, MakeLongString(c.text));
+    AppendLine(out, tag, MakeLongString(platform::convert_text(phrase.view(), t.sourceCodePage, cp).text));
   };
   // An entry read from the file with characters the source's code page
   // lacks: its phrases as the file had them.
   auto original = [&](char tag, const std::string& phrase) {
-    const platform::Conversion c = platform::convert_text(phrase, platform::CodePage::Utf8, cp);
-    exact = exact && c.exact;
     out += tag;
-    out += c.text;
+    out += platform::convert_text(phrase, platform::CodePage::Utf8, cp).text;
     out += "\r\n";
   };
   // Bucket by bucket, newest first: GetEntry(1), GetEntry(2), ... of each.
@@ -103,27 +102,56 @@ std::string DictionaryTextIn(const Translator& t, platform::CodePage cp, bool& e
       const auto& [d, english] = it->second;
       original(t.firstTag, t.firstTag == 'D' ? d : english);
       original(t.secondTag, t.secondTag == 'D' ? d : english);
+    } else {
+      const PairRef& ref = table.entries[static_cast<size_t>(e)].ref;
+      line(t.firstTag, EntryPhrase(table, ref, firstSide));
+      line(t.secondTag, EntryPhrase(table, ref, secondSide));
+    }
+    if (out.size() >= kTextPiece) {
+      if (!put(std::string_view(out))) return false;
+      out.clear();
+    }
+  }
+  return out.empty() || put(std::string_view(out));
+}
+
+// Whether every phrase of the table goes into code page cp as it is (the
+// text in cp keeps every character), phrase by phrase without the text.
+bool ExactIn(const Translator& t, platform::CodePage cp) {
+  if (cp == t.sourceCodePage && t.dictOriginals.empty()) return true;
+  const PhraseTable& table = t.table;
+  const auto exact = [cp](std::string_view phrase, platform::CodePage from) {
+    return platform::convert_text(phrase, from, cp).exact;
+  };
+  for (size_t e = 0; e < table.entries.size(); ++e) {
+    if (const auto it = t.dictOriginals.find(static_cast<int32_t>(e)); it != t.dictOriginals.end()) {
+      const auto& [d, english] = it->second;
+      if (!exact(d, platform::CodePage::Utf8) || !exact(english, platform::CodePage::Utf8)) return false;
       continue;
     }
-    const PairRef& ref = table.entries[static_cast<size_t>(e)].ref;
-    line(t.firstTag, EntryPhrase(table, ref, firstSide));
-    line(t.secondTag, EntryPhrase(table, ref, secondSide));
+    const PairRef& ref = table.entries[e].ref;
+    for (const int side : {1, 2}) {
+      const TextPool& pool = side == 1 ? table.pool1 : table.pool2;
+      const std::string_view phrase(reinterpret_cast<const char*>(pool.chars.data()) + ref.start[side],
+                                    ref.length[side]);
+      if (!exact(phrase, t.sourceCodePage)) return false;
+    }
   }
-  return out;
+  return true;
 }
 
 }  // namespace
 
 platform::CodePage SaveCodePage(const Translator& t) {
-  bool exact = true;
-  DictionaryTextIn(t, t.dictCodePage, exact);
-  return exact ? t.dictCodePage : platform::CodePage::Utf8;
+  return ExactIn(t, t.dictCodePage) ? t.dictCodePage : platform::CodePage::Utf8;
 }
 
 std::string DictionaryText(const Translator& t) {
-  bool exact = true;
-  std::string text = DictionaryTextIn(t, t.dictCodePage, exact);
-  if (!exact) text = DictionaryTextIn(t, platform::CodePage::Utf8, exact);
+  std::string text;
+  PutDictionaryText(t, SaveCodePage(t), [&text](std::string_view piece) {
+    text += piece;
+    return true;
+  });
   return text;
 }
 
@@ -131,14 +159,17 @@ bool WriteDictionaryFile(Translator& t, SaveError& error) {
   // A signal during the save takes effect once the file is whole under one
   // name or the other and the temporary file is gone.
   const platform::HeldSignals held;
-  const std::string text = DictionaryText(t);
+  const platform::CodePage cp = SaveCodePage(t);
   const std::string target = TargetName(t.dictName);
   const std::string dir = DirectoryOf(target);
   std::string temp = dir + "/." + target.substr(target.rfind('/') + 1) + ".XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return Fail(error, platform::kAccessDenied, "create " + temp);
   CopyOwnerAndMode(fd, target);
-  bool ok = platform::write_all(fd, text.data(), text.size()) || Fail(error, platform::kDiskWriteError, "write " + temp);
+  bool ok = PutDictionaryText(t, cp, [fd](std::string_view piece) {
+              return platform::write_all(fd, piece.data(), piece.size());
+            }) ||
+            Fail(error, platform::kDiskWriteError, "write " + temp);
   ok = ok && (::fsync(fd) == 0 || Fail(error, platform::kDiskWriteError, "sync " + temp));
   if (::close(fd) != 0 && ok) ok = Fail(error, platform::kDiskWriteError, "close " + temp);
   ok = ok && (::rename(temp.c_str(), target.c_str()) == 0 ||
