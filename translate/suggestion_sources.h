@@ -10,6 +10,7 @@
 
 struct SuggestionSources {
   bool opened = false;
+  bool memoryLost = false;  // the system had no memory for the memory's index: no suggestions from it
   suggest::Memory memory;
   std::vector<suggest::Glossary> glossaries;
 };

@@ -71,11 +71,13 @@ suggest::PhraseText MemoryTexts(const Translator& t) {
 
 // Builds the memory of every entry the table holds, on two threads.
 void BuildMemory(Translator& t) {
-  suggest::memory_build(t.suggestionSources.memory, static_cast<uint32_t>(t.table.entries.size()), MemoryTexts(t));
+  t.suggestionSources.memoryLost =
+      !suggest::memory_build(t.suggestionSources.memory, static_cast<uint32_t>(t.table.entries.size()), MemoryTexts(t));
 }
 
 // Takes the entries added since the memory last looked into it.
 void CatchUpMemory(Translator& t) {
+  if (t.suggestionSources.memoryLost) return;
   suggest::Memory& memory = t.suggestionSources.memory;
   std::string room;
   for (auto e = suggest::memory_size(memory); e < t.table.entries.size(); ++e) {
