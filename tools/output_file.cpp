@@ -5,10 +5,10 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/held_signals.h"
+#include "platform/replace_file.h"
 #include "platform/write_all.h"
 
 namespace tools {
@@ -52,23 +52,6 @@ void unwatch_signals() {
   }
 }
 
-std::string directory_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-void give_mode(int fd, const std::string& target) {
-  struct stat old {};
-  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    ::fchmod(fd, old.st_mode & 07777);
-    return;
-  }
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-}
-
 void flush_buffer(OutputFile& f) {
   if (f.used > 0 && f.error == 0 && !platform::write_all(f.fd, f.buffer.data(), f.used)) f.error = errno;
   f.used = 0;
@@ -80,7 +63,7 @@ std::string open_output(OutputFile& f, const std::string& target) {
   f.target = target;
   const std::size_t slash = target.rfind('/');
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temp = directory_of(target) + "/." + base + ".XXXXXX";
+  std::string temp = platform::directory_of(target) + "/." + base + ".XXXXXX";
   // The file and its name for the signal handler come together: an
   // ending signal waits meanwhile.
   const platform::HeldSignals held;
@@ -109,7 +92,7 @@ void append_output(OutputFile& f, const std::uint8_t* data, std::size_t size) {
 std::string commit_output(OutputFile& f) {
   flush_buffer(f);
   int error = f.error;
-  if (error == 0) give_mode(f.fd, f.target);
+  if (error == 0) platform::keep_mode_of(f.fd, f.target);
   if (error == 0 && ::fsync(f.fd) != 0) error = errno;
   if (::close(f.fd) != 0 && error == 0) error = errno;
   f.fd = -1;
@@ -122,11 +105,7 @@ std::string commit_output(OutputFile& f) {
   if (error != 0) return std::strerror(error);
   // The new name made durable; the file is whole under one name or the
   // other already, so a failure here loses nothing.
-  const int dir = ::open(directory_of(f.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  platform::sync_directory(platform::directory_of(f.target));
   return "";
 }
 

@@ -27,7 +27,8 @@ std::string open_output(OutputFile& f, const std::string& target);
 void append_output(OutputFile& f, const std::uint8_t* data, std::size_t size);
 
 // Writes the rest, syncs the file and gives it the target's name (the
-// target's mode when there was one, else the usual 0666 less the umask).
+// target's mode, group and owner where it had them, else the usual 0666
+// less the umask).
 // "" or why not; on a failure the temporary file is removed.
 std::string commit_output(OutputFile& f);
 

@@ -1,18 +1,10 @@
 // The dictionary file written back safely.
 #include "translate/dictionary_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "platform/exit.h"
-#include "platform/held_signals.h"
+#include "platform/replace_file.h"
 #include "platform/write_all.h"
 #include "translate/phrase_table.h"
 
@@ -22,48 +14,6 @@ void AppendLine(std::string& out, char tag, const LongString& phrase) {
   out += tag;
   out.append(phrase.view());
   out += "\r\n";
-}
-
-bool Fail(SaveError& error, int code, const std::string& place) {
-  error.err = errno;
-  error.code = platform::runtime_error_code(error.err, code);
-  error.place = place;
-  return false;
-}
-
-// The file to replace: the dictionary itself, through any symbolic links,
-// so that a link keeps pointing at the saved dictionary.
-std::string TargetName(const std::string& name) {
-  char resolved[PATH_MAX];
-  if (::realpath(name.c_str(), resolved) != nullptr) return resolved;
-  return name;
-}
-
-std::string DirectoryOf(const std::string& name) {
-  const size_t slash = name.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return name.substr(0, slash);
-}
-
-// The mode the new file gets: the old file's, or what a newly created file
-// would get.
-void CopyOwnerAndMode(int fd, const std::string& target) {
-  struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) {
-    // Keeping the group (and the owner, where allowed) matters less than
-    // keeping the mode; a refusal is no reason to give up the save.
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-      if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-        // The new file keeps the group it was created with.
-      }
-    }
-    ::fchmod(fd, old.st_mode & 07777);
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-  }
 }
 
 
@@ -157,33 +107,24 @@ std::string DictionaryText(const Translator& t) {
 
 bool WriteDictionaryFile(Translator& t, SaveError& error) {
   // A signal during the save takes effect once the file is whole under one
-  // name or the other and the temporary file is gone.
-  const platform::HeldSignals held;
+  // name or the other and the temporary file is gone (replace_file holds
+  // it); a symbolic link keeps pointing at the saved dictionary.
   const platform::CodePage cp = SaveCodePage(t);
-  const std::string target = TargetName(t.dictName);
-  const std::string dir = DirectoryOf(target);
-  std::string temp = dir + "/." + target.substr(target.rfind('/') + 1) + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return Fail(error, platform::kAccessDenied, "create " + temp);
-  CopyOwnerAndMode(fd, target);
-  bool ok = PutDictionaryText(t, cp, [fd](std::string_view piece) {
-              return platform::write_all(fd, piece.data(), piece.size());
-            }) ||
-            Fail(error, platform::kDiskWriteError, "write " + temp);
-  ok = ok && (::fsync(fd) == 0 || Fail(error, platform::kDiskWriteError, "sync " + temp));
-  if (::close(fd) != 0 && ok) ok = Fail(error, platform::kDiskWriteError, "close " + temp);
-  ok = ok && (::rename(temp.c_str(), target.c_str()) == 0 ||
-              Fail(error, platform::kDiskWriteError, "rename " + temp + " to " + target));
-  if (!ok) {
-    ::unlink(temp.c_str());
+  platform::ReplaceFailure failure;
+  const auto write = [&t, cp](int fd) {
+    return PutDictionaryText(t, cp, [fd](std::string_view piece) {
+      return platform::write_all(fd, piece.data(), piece.size());
+    });
+  };
+  if (!platform::replace_file(t.dictName, write, failure)) {
+    using platform::ReplaceStep;
+    static constexpr const char* kSteps[] = {"create ", "write ", "sync ", "close ", "rename "};
+    error.err = failure.err;
+    error.code = platform::runtime_error_code(
+        failure.err, failure.step == ReplaceStep::Create ? platform::kAccessDenied : platform::kDiskWriteError);
+    error.place = kSteps[static_cast<int>(failure.step)] + failure.temp;
+    if (failure.step == ReplaceStep::Rename) error.place += " to " + failure.target;
     return false;
-  }
-  // Make the new name itself durable; the dictionary is already complete
-  // under one name or the other, so a failure here loses nothing.
-  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
   }
   t.dictionaryChanged = false;
   return true;

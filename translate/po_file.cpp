@@ -47,7 +47,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
-#include "platform/held_signals.h"
+#include "platform/replace_file.h"
 #include "platform/write_all.h"
 
 namespace {
@@ -340,60 +340,20 @@ bool PoText(const std::string& path, const std::vector<PoEntry>& entries, const 
   return true;
 }
 
-// The file to replace: the target itself, through any symbolic links.
-std::string TargetName(const std::string& name) {
-  char resolved[PATH_MAX];
-  if (::realpath(name.c_str(), resolved) != nullptr) return resolved;
-  return name;
-}
-
-std::string DirectoryOf(const std::string& name) {
-  const size_t slash = name.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return name.substr(0, slash);
-}
-
-// Writes text to path through a new file in the same directory, flushed to
-// disk and renamed over it; an existing file's mode is kept.
+// Writes text to path whole or not at all (replace_file.h).
 bool ReplaceFile(const std::string& path, const std::string& text, std::string& error) {
-  const platform::HeldSignals held;
-  const std::string target = TargetName(path);
-  const std::string dir = DirectoryOf(target);
-  std::string temp = dir + "/." + BaseName(target) + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    error = "cannot create a temporary file in " + dir + ": " + Reason(errno);
-    return false;
+  platform::ReplaceFailure f;
+  const auto write = [&text](int fd) { return platform::write_all(fd, text.data(), text.size()); };
+  if (platform::replace_file(path, write, f)) return true;
+  const std::string reason = ": " + Reason(f.err);
+  switch (f.step) {
+    case platform::ReplaceStep::Create: error = "cannot create a temporary file in " + f.dir + reason; break;
+    case platform::ReplaceStep::Write: error = "cannot write " + f.temp + reason; break;
+    case platform::ReplaceStep::Sync: error = "cannot sync " + f.temp + reason; break;
+    case platform::ReplaceStep::Close: error = "cannot close " + f.temp + reason; break;
+    case platform::ReplaceStep::Rename: error = "cannot rename " + f.temp + " to " + f.target + reason; break;
   }
-  struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) {
-    ::fchmod(fd, old.st_mode & 07777);
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-  }
-  auto fail = [&](const std::string& what) {
-    error = "cannot " + what + ": " + Reason(errno);
-    return false;
-  };
-  bool ok = platform::write_all(fd, text.data(), text.size()) || fail("write " + temp);
-  ok = ok && (::fsync(fd) == 0 || fail("sync " + temp));
-  if (::close(fd) != 0 && ok) ok = fail("close " + temp);
-  ok = ok && (::rename(temp.c_str(), target.c_str()) == 0 || fail("rename " + temp + " to " + target));
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  // The new name made durable; the file is whole under one name or the
-  // other already.
-  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
-  return true;
+  return false;
 }
 
 // ---------------------------------------------------------------- reading

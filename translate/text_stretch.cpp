@@ -42,97 +42,83 @@ struct TextMarks {
 }
 
 #if defined(__SSE2__)
+// The marks of the 16 bytes at p (the byte behind them readable too), one
+// byte of all ones for each marked byte.
+struct Sse2Marks {
+  __m128i quotes, openers, codes;
+};
+
+inline Sse2Marks CompareSse2(const uint8_t* p) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+  const auto is = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+  return {is(x, '\''),
+          _mm_or_si128(is(x, '{'), _mm_or_si128(_mm_and_si128(is(x, '('), is(next, '*')),
+                                                _mm_and_si128(is(x, '/'), is(next, '/')))),
+          _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(1)), x)};  // 0 and 1
+}
+
 // Whether any of the 64 bytes from base is marked: most blocks of program
 // text hold none, and need no more look.
 bool AnyMarkSse2(const uint8_t* base) {
-  const __m128i quote = _mm_set1_epi8('\'');
-  const __m128i brace = _mm_set1_epi8('{');
-  const __m128i paren = _mm_set1_epi8('(');
-  const __m128i slash = _mm_set1_epi8('/');
-  const __m128i star = _mm_set1_epi8('*');
-  const __m128i one = _mm_set1_epi8(1);
   __m128i any = _mm_setzero_si128();
   for (int k = 0; k < 64; k += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + k));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + k + 1));
-    any = _mm_or_si128(any, _mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, brace)));
-    any = _mm_or_si128(any, _mm_and_si128(_mm_cmpeq_epi8(x, paren), _mm_cmpeq_epi8(next, star)));
-    any = _mm_or_si128(any, _mm_and_si128(_mm_cmpeq_epi8(x, slash), _mm_cmpeq_epi8(next, slash)));
-    any = _mm_or_si128(any, _mm_cmpeq_epi8(_mm_min_epu8(x, one), x));
+    const Sse2Marks m = CompareSse2(base + k);
+    any = _mm_or_si128(any, _mm_or_si128(m.quotes, _mm_or_si128(m.openers, m.codes)));
   }
   return _mm_movemask_epi8(any) != 0;
 }
 
 // 16 bytes at once.
 TextMarks MarkTextSse2(const uint8_t* base) {
-  const __m128i quote = _mm_set1_epi8('\'');
-  const __m128i brace = _mm_set1_epi8('{');
-  const __m128i paren = _mm_set1_epi8('(');
-  const __m128i slash = _mm_set1_epi8('/');
-  const __m128i star = _mm_set1_epi8('*');
-  const __m128i one = _mm_set1_epi8(1);
-  TextMarks m;
+  TextMarks t;
   for (int k = 0; k < 64; k += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + k));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + k + 1));
-    const __m128i openers = _mm_or_si128(
-        _mm_cmpeq_epi8(x, brace),
-        _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(x, paren), _mm_cmpeq_epi8(next, star)),
-                     _mm_and_si128(_mm_cmpeq_epi8(x, slash), _mm_cmpeq_epi8(next, slash))));
-    auto bits = [k](__m128i v) {
-      return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(v))) << k;
-    };
-    m.quotes |= bits(_mm_cmpeq_epi8(x, quote));
-    m.openers |= bits(openers);
-    m.codes |= bits(_mm_cmpeq_epi8(_mm_min_epu8(x, one), x));  // 0 and 1
+    const Sse2Marks m = CompareSse2(base + k);
+    const auto bits = [k](__m128i v) { return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(v))) << k; };
+    t.quotes |= bits(m.quotes);
+    t.openers |= bits(m.openers);
+    t.codes |= bits(m.codes);
   }
-  return m;
+  return t;
 }
 #endif
 
 #if TRANSLATE_AVX2_VERSIONS
+// The same for 32 bytes.
+struct Avx2Marks {
+  __m256i quotes, openers, codes;
+};
+
+[[gnu::target("avx2")]] inline __m256i IsAvx2(__m256i v, char c) { return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(c)); }
+
+[[gnu::target("avx2")]] inline Avx2Marks CompareAvx2(const uint8_t* p) {
+  const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+  return {IsAvx2(x, '\''),
+          _mm256_or_si256(IsAvx2(x, '{'), _mm256_or_si256(_mm256_and_si256(IsAvx2(x, '('), IsAvx2(next, '*')),
+                                                          _mm256_and_si256(IsAvx2(x, '/'), IsAvx2(next, '/')))),
+          _mm256_cmpeq_epi8(_mm256_min_epu8(x, _mm256_set1_epi8(1)), x)};  // 0 and 1
+}
+
 [[gnu::target("avx2")]] bool AnyMarkAvx2(const uint8_t* base) {
-  const __m256i quote = _mm256_set1_epi8('\'');
-  const __m256i brace = _mm256_set1_epi8('{');
-  const __m256i paren = _mm256_set1_epi8('(');
-  const __m256i slash = _mm256_set1_epi8('/');
-  const __m256i star = _mm256_set1_epi8('*');
-  const __m256i one = _mm256_set1_epi8(1);
   __m256i any = _mm256_setzero_si256();
   for (int k = 0; k < 64; k += 32) {
-    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + k));
-    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + k + 1));
-    any = _mm256_or_si256(any, _mm256_or_si256(_mm256_cmpeq_epi8(x, quote), _mm256_cmpeq_epi8(x, brace)));
-    any = _mm256_or_si256(any, _mm256_and_si256(_mm256_cmpeq_epi8(x, paren), _mm256_cmpeq_epi8(next, star)));
-    any = _mm256_or_si256(any, _mm256_and_si256(_mm256_cmpeq_epi8(x, slash), _mm256_cmpeq_epi8(next, slash)));
-    any = _mm256_or_si256(any, _mm256_cmpeq_epi8(_mm256_min_epu8(x, one), x));
+    const Avx2Marks m = CompareAvx2(base + k);
+    any = _mm256_or_si256(any, _mm256_or_si256(m.quotes, _mm256_or_si256(m.openers, m.codes)));
   }
   return !_mm256_testz_si256(any, any);
 }
 
 // 32 bytes at once.
 [[gnu::target("avx2")]] TextMarks MarkTextAvx2(const uint8_t* base) {
-  const __m256i quote = _mm256_set1_epi8('\'');
-  const __m256i brace = _mm256_set1_epi8('{');
-  const __m256i paren = _mm256_set1_epi8('(');
-  const __m256i slash = _mm256_set1_epi8('/');
-  const __m256i star = _mm256_set1_epi8('*');
-  const __m256i one = _mm256_set1_epi8(1);
-  TextMarks m;
+  TextMarks t;
   for (int k = 0; k < 64; k += 32) {
-    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + k));
-    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + k + 1));
-    const __m256i openers = _mm256_or_si256(
-        _mm256_cmpeq_epi8(x, brace),
-        _mm256_or_si256(_mm256_and_si256(_mm256_cmpeq_epi8(x, paren), _mm256_cmpeq_epi8(next, star)),
-                        _mm256_and_si256(_mm256_cmpeq_epi8(x, slash), _mm256_cmpeq_epi8(next, slash))));
-    const __m256i quotes = _mm256_cmpeq_epi8(x, quote);
-    const __m256i codes = _mm256_cmpeq_epi8(_mm256_min_epu8(x, one), x);  // 0 and 1
-    m.quotes |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(quotes))) << k;
-    m.openers |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(openers))) << k;
-    m.codes |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(codes))) << k;
+    const Avx2Marks m = CompareAvx2(base + k);
+    t.quotes |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(m.quotes))) << k;
+    t.openers |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(m.openers))) << k;
+    t.codes |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(m.codes))) << k;
   }
-  return m;
+  return t;
 }
 #endif
 
