@@ -18,9 +18,9 @@ size_t PageSize() {
 }
 
 // Hands the pages back only in steps of this size: few calls for a long file.
-constexpr size_t kForgetStep = 64 << 10;
+constexpr size_t kForgetStep = 128 << 10;
 // Asks for the pages ahead in stretches of this size.
-constexpr size_t kAheadStep = 128 << 10;
+constexpr size_t kAheadStep = 256 << 10;
 
 // Maps a regular file of size bytes, with a page of zeros behind it.
 bool MapFile(FileView& v, int fd, size_t size) {

@@ -19,6 +19,7 @@
 #include "translate/code_pages.h"
 #include "translate/fatal_error.h"
 #include "translate/phrase_table.h"
+#include "translate/repeated_pairs.h"
 
 namespace {
 
@@ -146,6 +147,8 @@ struct ReadState {
   ProgressState progress;
   int column = 0;  // of the scale and the bar
   int row = 0;     // of the scale; the bar is on the line below
+  uint32_t firstRead = 0;       // the first entry read from the file
+  uint32_t follow = kNoFollow;  // the entry that the next pair may repeat (repeated_pairs.h)
 };
 
 // A complete pair into the table, turned into the source's code page when
@@ -304,6 +307,7 @@ struct FoundPairs {
 struct PairSearch {
   const uint8_t* end;
   const uint8_t* troubleAt;
+  const uint8_t* fileEnd;  // for a look at the pair after a repeated one
   uint8_t side1Tag;  // the tag of the phrase looked up
 };
 
@@ -353,10 +357,13 @@ struct PairSearch {
 // Takes pairs one at a time from p on, each looked up and added at once:
 // for a table whose index lies in the cache. Only pairs whose side-1 line
 // comes first (kSide1First) or second: a dictionary keeps one order of
-// tags. Stops where FindPairs would, and before a pair of the other order.
+// tags. Stops where FindPairs would, before a pair of the other order, and
+// before a pair that repeats the entry after the one the pair before it
+// was found as (follow tells which).
 template <bool kSide1First>
 [[gnu::always_inline]] inline const uint8_t* TakePairs(const uint8_t* p, const PairSearch& search, LfWalk& walk,
-                                                      PhraseTable& table, const uint8_t*& failedAt) {
+                                                      PhraseTable& table, uint32_t firstRead, uint32_t& follow,
+                                                      const uint8_t*& failedAt) {
   const uint8_t* const end = search.end;
   const uint8_t* const troubleAt = search.troubleAt;
   const uint8_t firstTag = kSide1First ? search.side1Tag : search.side1Tag ^ 1;  // D and E differ in bit 0
@@ -394,7 +401,12 @@ template <bool kSide1First>
     p = secondEnd + 1;
     const auto n1 = static_cast<uint16_t>(length1);
     const uint32_t key = phrase_index::TextKey(line1 + 1, n1);
-    if (LookUpText(table, view, line1 + 1, n1, key) >= 0) continue;
+    const int32_t found = LookUpText(table, view, line1 + 1, n1, key);
+    if (found >= 0) {
+      follow = FollowFrom(p, end, search.fileEnd, RepeatViewOf(table, firstRead), search.side1Tag, found);
+      if (follow != kNoFollow) return p;
+      continue;
+    }
     if (length2 == 0) length2 = PhraseLength(line2 + 1, end2);
     if (!AddNewPair(table, line1 + 1, n1, line2 + 1, static_cast<uint16_t>(length2), key)) {
       failedAt = p;
@@ -408,13 +420,35 @@ template <bool kSide1First>
 // lie in the cache, so a lookup asked for ahead gains nothing.
 constexpr size_t kCachedPlaces = 64 * 1024;
 
+// Follows the entries from follow on from p (FollowEntries, in the order of
+// tags of the pair at p), and from where the pairs stop repeating them,
+// from the entry that the pair there repeats, if any: the start of the
+// first line not taken.
+const uint8_t* Follow(const uint8_t* p, const uint8_t* end, const uint8_t* limit, const PhraseTable& table,
+                      uint32_t firstRead, uint8_t side1Tag, uint32_t& follow) {
+  const RepeatView view = RepeatViewOf(table, firstRead);
+  for (;;) {
+    if (p >= end) return p;
+    if (*p == side1Tag) p = FollowEntries<true>(p, end, limit, view, side1Tag, follow);
+    else if (*p == (side1Tag ^ 1)) p = FollowEntries<false>(p, end, limit, view, side1Tag ^ 1, follow);
+    else return p;
+    // A pair found as an entry is followed from there (it repeats it, so
+    // the next round takes at least that pair).
+    const uint32_t e = RepeatedEntry(table, view, p, end, limit, side1Tag);
+    if (e == kNoFollow) return p;
+    follow = e;
+  }
+}
+
 // The common case, many lines in one go: while both pending phrases are
 // empty, takes each pair of a D line and an E line (in either order) that
 // ends in LF or CR LF, holds no other CR and no code 26, and whose phrases
 // are neither empty nor too long, and skips the empty lines between pairs;
 // with the same effects, in the same order, as the step by step reading.
 // Stops before any other line, and before a line whose tag is due to show
-// the grown progress bar; the caller reads that one step by step.
+// the grown progress bar; the caller reads that one step by step. Where
+// the pairs repeat the entries one after the other, they are followed
+// (repeated_pairs.h) instead of looked up.
 [[gnu::noinline]] void ReadPairs(Translator& t, DictReader& r, ReadState& s, LineMarks& marks) {
   if (!t.tagSeen || s.pendingD.length > 0 || s.pendingE.length > 0) return;
   const uint8_t* const data = r.view.data;
@@ -422,15 +456,32 @@ constexpr size_t kCachedPlaces = 64 * 1024;
   const bool sameBytes = t.dictCodePage == t.sourceCodePage;
   PairSearch search;
   search.side1Tag = t.direction == 1 ? 'D' : 'E';
+  search.fileEnd = data + r.view.size;
   for (;;) {
-    // Marks from here on where those at hand end before the next pair could.
     const size_t from = r.pos;
-    const bool marked = from >= marks.base && (from + 2 * kMarkedBytes <= marks.end || marks.end == r.view.size);
-    if (!marked) MarkFrom(r, marks, from);
     const int64_t readBefore = t.dictBytesRead;
     // The first line that the display is due after, at its tag (its first
     // character counts as read).
     const int64_t dueIn = std::max<int64_t>(0, s.progress.nextBlockAt - 1 - readBefore);
+    if (s.follow != kNoFollow) {
+      // Pairs that repeat the entries, a stretch at a time, without marks.
+      const size_t stop = std::min(r.view.size, from + kMarkedStretch);
+      const size_t dueAt = from + static_cast<size_t>(std::min<int64_t>(dueIn, static_cast<int64_t>(stop - from)));
+      platform::view_ahead(r.view, from);
+      const uint8_t* const p =
+          Follow(data + from, data + dueAt, search.fileEnd, table, s.firstRead, search.side1Tag, s.follow);
+      if (p > data + from) {
+        r.pos = static_cast<size_t>(p - data);
+        t.dictBytesRead = readBefore + static_cast<int64_t>(r.pos - from);
+        platform::view_forget(r.view, r.pos);
+        if (dueAt < stop || r.pos >= r.view.size) return;  // the display is due, or the file ends
+        continue;
+      }
+      s.follow = kNoFollow;  // the pair here repeats no entry that follows
+    }
+    // Marks from here on where those at hand end before the next pair could.
+    const bool marked = from >= marks.base && (from + 2 * kMarkedBytes <= marks.end || marks.end == r.view.size);
+    if (!marked) MarkFrom(r, marks, from);
     const size_t dueAt = from + static_cast<size_t>(std::min<int64_t>(dueIn, static_cast<int64_t>(marks.end - from)));
     search.end = data + dueAt;
     search.troubleAt = data + NextTrouble(marks, from);
@@ -443,19 +494,21 @@ constexpr size_t kCachedPlaces = 64 * 1024;
         // other, with the walk over the LFs taken up from there.
         const uint8_t* const before = p;
         if (p != data + from) walk = WalkFrom(marks, data, static_cast<size_t>(p - data));
-        p = p < search.end && *p == search.side1Tag ? TakePairs<true>(p, search, walk, table, failedAt)
-                                                    : TakePairs<false>(p, search, walk, table, failedAt);
+        p = p < search.end && *p == search.side1Tag
+                ? TakePairs<true>(p, search, walk, table, s.firstRead, s.follow, failedAt)
+                : TakePairs<false>(p, search, walk, table, s.firstRead, s.follow, failedAt);
         if (failedAt != nullptr) {
           t.dictBytesRead = readBefore + (failedAt - (data + from));
           FatalError(t, FatalCode::PoolFull);
         }
-        if (p == before) break;
+        if (p == before || s.follow != kNoFollow) break;
       }
     } else {
       FoundPairs batch{p, 0, true};
       while (batch.more) {
         FoundPair found[kPairsAtOnce];
         batch = FindPairs(batch.p, search, walk, table.index, found);
+        int32_t lastFound = -1;  // the entry the batch's last pair was found as
         for (int i = 0; i < batch.count; ++i) {
           const FoundPair& pair = found[i];
           if (!sameBytes) {
@@ -464,11 +517,16 @@ constexpr size_t kCachedPlaces = 64 * 1024;
             else AddConvertedPair(t, s, pair.text2, pair.length2, pair.text1, pair.length1);
             continue;
           }
-          if (FindPhraseText(table, pair.text1, pair.length1, pair.key) < 0 &&
-              !AddNewPair(table, pair.text1, pair.length1, pair.text2, pair.length2, pair.key)) {
+          lastFound = FindPhraseText(table, pair.text1, pair.length1, pair.key);
+          if (lastFound < 0 && !AddNewPair(table, pair.text1, pair.length1, pair.text2, pair.length2, pair.key)) {
             t.dictBytesRead = readBefore + (pair.next - (data + from));
             FatalError(t, FatalCode::PoolFull);
           }
+        }
+        if (lastFound >= 0) {
+          s.follow = FollowFrom(batch.p, search.end, search.fileEnd, RepeatViewOf(table, s.firstRead),
+                                search.side1Tag, lastFound);
+          if (s.follow != kNoFollow) break;
         }
       }
       p = batch.p;
@@ -476,6 +534,7 @@ constexpr size_t kCachedPlaces = 64 * 1024;
     r.pos = static_cast<size_t>(p - data);
     t.dictBytesRead = readBefore + static_cast<int64_t>(r.pos - from);
     platform::view_forget(r.view, r.pos);
+    if (s.follow != kNoFollow) continue;  // the pairs from here on repeat the entries
     // Stopped near the marks' end with more of the file behind them: the
     // next marks go on from here. Anywhere else the line is for the step by
     // step reading.
@@ -517,6 +576,7 @@ void ReadDictionary(Translator& t) {
   }
   LineMarks marks;
   ReadState s;
+  s.firstRead = static_cast<uint32_t>(t.table.entries.size());
   platform::Console& con = t.con;
   platform::con_writeln(con, "Reading in dictionary...");
   platform::con_writeln(con, "Lese W\x94rterbuch ein...");

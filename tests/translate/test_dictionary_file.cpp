@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -273,6 +274,125 @@ TEST_F(DictFileTest, PairsAroundTheEndOfAStretchOfMarks) {
     }
     if (HasFailure()) return;
   }
+}
+
+// The characters read up to the last one that the reading looks at itself
+// (a tag, or a CR or LF outside a line) by the plain rules: the progress
+// bar's last drawing shows that many.
+int64_t LastLineStart(const std::string& file) {
+  int64_t read = 0;
+  int64_t last = 0;
+  bool inLine = false;
+  for (const char c : file) {
+    if (c == '\x1A') break;
+    ++read;
+    if (!inLine) last = read;
+    if (inLine) inLine = c != '\n';
+    else inLine = c == 'D' || c == 'E';
+  }
+  return last;
+}
+
+// Pairs whose side-1 phrases differ, of every length class: up to 8
+// characters, up to 16, longer, and now and then a long one.
+std::vector<Pair> DistinctPairs(std::mt19937& random, int n) {
+  auto pick = [&random](int k) { return static_cast<int>(random() % static_cast<unsigned>(k)); };
+  std::vector<Pair> pairs;
+  for (int k = 0; k < n; ++k) {
+    std::string one = "w" + std::to_string(k);
+    std::string two = "v" + std::to_string(k);
+    const int kind = pick(10);
+    const size_t length = kind < 4 ? 0 : kind < 7 ? 9 + pick(8) : kind < 9 ? 17 + pick(60) : 100 + pick(maxSym / 2);
+    while (one.size() < length) one += static_cast<char>(pick(3) == 0 ? ' ' : 'a' + pick(26));
+    if (one.back() == ' ') one.back() = 'z';
+    if (pick(2) == 0) two += " \x84" + std::string(static_cast<size_t>(pick(30)), 'y');
+    pairs.push_back({one, two});
+  }
+  return pairs;
+}
+
+// A dictionary that repeats its own entries, as one appended to itself or
+// merged with an older copy of itself: the copies come with changes (a
+// changed translation, a pair left out or new, empty lines, blanks at a
+// line's end, a CR inside a line, LF line ends, a lone CR, the other order
+// of tags, a copy from another place on) and may end without the last LF or
+// hold a code 26. The reading is that of the plain rules, the progress
+// bar's last drawing too.
+TEST_F(DictFileTest, CopiesOfTheEntriesReadAsByThePlainRules) {
+  std::mt19937 random(2026);
+  auto pick = [&random](int k) { return static_cast<int>(random() % static_cast<unsigned>(k)); };
+  for (int round = 0; round < 16; ++round) {
+    SCOPED_TRACE(round);
+    const int direction = 1 + round % 2;
+    // As many as the pools hold (the DOS build's hold 60,000 characters).
+    const std::vector<Pair> pairs = DistinctPairs(random, maxSize < (1 << 20) ? 200 + pick(200) : 1500 + pick(1500));
+    const int changeEvery = round < 4 ? 0 : 1 + pick(round < 10 ? 400 : 40);  // 0: exact copies
+    const bool lfOnly = round % 5 == 2;
+    std::string file;
+    for (int copy = 0; copy < 4; ++copy) {
+      const size_t first = copy == 2 ? static_cast<size_t>(pick(static_cast<int>(pairs.size()))) : 0;
+      for (size_t k = first; k < pairs.size(); ++k) {
+        std::string d = pairs[k].first;
+        std::string e = pairs[k].second;
+        std::string endD = lfOnly ? "\n" : "\r\n";
+        std::string endE = endD;
+        bool eFirst = false;
+        if (copy > 0 && changeEvery > 0 && pick(changeEvery) == 0) {
+          switch (pick(11)) {
+            case 0: e += "!"; break;
+            case 1: continue;  // left out
+            case 2: file += "Dneu" + std::to_string(pick(100000)) + "\r\nEnew\r\n"; break;
+            case 3: file += pick(2) == 0 ? "\r\n" : "\n"; break;
+            case 4: d += "  "; break;
+            case 5: d.insert(static_cast<size_t>(pick(static_cast<int>(d.size()) + 1)), "\r"); break;
+            case 6: endE = "\n"; break;
+            case 7: file += "\r"; break;
+            case 8: eFirst = true; break;
+            case 9: d += "\r-E" + e; break;  // behind a lone CR, more that looks like the E line
+            default: endD = "\r\r\n"; break;
+          }
+        }
+        const std::string lineD = "D" + d + endD;
+        const std::string lineE = "E" + e + endE;
+        file += eFirst ? lineE + lineD : lineD + lineE;
+      }
+    }
+    if (round % 4 == 3) file.pop_back();  // no LF behind the last line
+    if (round % 6 == 5) file.insert(file.size() - static_cast<size_t>(pick(static_cast<int>(file.size()))), "\x1A");
+    platform::con_clear(t.con);
+    Fresh();
+    const int code = ExitCodeOf([&] { ReadFrom(file, direction); });
+    const std::vector<Pair> entries = AllEntries();
+    const int64_t bytesRead = t.dictBytesRead;
+    const std::string bar = Row(4);
+    const PlainReading plain = ReadByThePlainRules(file, direction);
+    Fresh();
+    for (const Pair& p : plain.added) Add(p.first, p.second);
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(plain.error, 0);
+    EXPECT_EQ(entries, AllEntries());
+    EXPECT_EQ(bytesRead, plain.bytesRead);
+    const int64_t drawnAt = LastLineStart(file);
+    EXPECT_EQ(bar, Repeat(kBlock, static_cast<int>(drawnAt * 60 / static_cast<int64_t>(file.size()))));
+    if (HasFailure()) return;
+  }
+}
+
+// Only the entries read from the file are followed: one that was there
+// before may end in a blank, which a line's phrase never does.
+TEST_F(DictFileTest, EntriesFromBeforeTheFileAreNotFollowed) {
+  Add("k", "k");
+  Add("a ", "b");
+  std::string before;
+  std::string after;
+  for (int i = 0; i < 1000; ++i) before += "Df" + std::to_string(i) + "\r\nEg\r\n";
+  for (int i = 0; i < 1500; ++i) after += "Dh" + std::to_string(i) + "\r\nEg\r\n";
+  // The pairs that repeat the entries lie between two places where the
+  // progress bar grows (at 23.5 of its 60 blocks), so that they
+  // are taken in one go.
+  ReadFrom(before + "Dk\r\nEk\r\nDa \r\nEb\r\n" + after);
+  EXPECT_NE(FindPhrase(t.table, MakeLongString("a")), nullptr);
+  EXPECT_EQ(t.table.entries.size(), 2u + 1000u + 1u + 1500u);
 }
 
 TEST_F(DictFileTest, DirectionTwoLooksUpTheEPhrases) {
