@@ -33,22 +33,27 @@ empty_peak_kb() {
   peak_kb "$1" "$work/empty.pas" "$work/empty_out.pas" "$work/empty.dic" </dev/null
 }
 
-# median_pairs N A B: runs the commands A and B (each a single word: a
-# function or a program without arguments) N times each, alternating A and
-# B, so that both meet the same state of the machine. Prints the median
-# time of A and of B in milliseconds and the median of the N ratios A/B.
+# median_pairs N A B [PREPARE]: runs the commands A and B (each a single
+# word: a function or a program without arguments) N times each,
+# alternating A and B, so that both meet the same state of the machine;
+# PREPARE, when given, runs before each of them, outside the times. Prints
+# the median time of A and of B in milliseconds and the median of the N
+# ratios A/B.
 median_pairs() {
-  local n=$1 a=$2 b=$3 i t0 t1 t2
+  local n=$1 a=$2 b=$3 prepare=${4:-:} i t0 t1 t2 t3
   local -a times_a=() times_b=() ratios=()
   for ((i = 0; i < n; i++)); do
+    "$prepare"
     t0=${EPOCHREALTIME/[^0-9]/}
     "$a"
     t1=${EPOCHREALTIME/[^0-9]/}
-    "$b"
+    "$prepare"
     t2=${EPOCHREALTIME/[^0-9]/}
+    "$b"
+    t3=${EPOCHREALTIME/[^0-9]/}
     times_a+=("$((t1 - t0))")
-    times_b+=("$((t2 - t1))")
-    ratios+=("$(awk -v x="$((t1 - t0))" -v y="$((t2 - t1))" 'BEGIN { printf "%.4f", x / (y > 0 ? y : 1) }')")
+    times_b+=("$((t3 - t2))")
+    ratios+=("$(awk -v x="$((t1 - t0))" -v y="$((t3 - t2))" 'BEGIN { printf "%.4f", x / (y > 0 ? y : 1) }')")
   done
   printf '%s %s %s\n' \
     "$(printf '%s\n' "${times_a[@]}" | median_of | awk '{ printf "%.1f", $1 / 1000 }')" \

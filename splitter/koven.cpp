@@ -1,16 +1,15 @@
 #include "splitter/koven.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "splitter/help.h"
+#include "splitter/parallel_split.h"
+#include "splitter/split_steps.h"
 #include "sprite/run_frame.h"
 #include "sprite/runtime_error.h"
 #include "sprite/sprite_header.h"
 #include "sprite/sprite_reader.h"
-#include "platform/write_all.h"
 
 namespace splitter {
 
@@ -28,53 +27,13 @@ std::string_view get_error_message(std::uint8_t code) {
   }
 }
 
-bool UPDATE(char& ch) {
-  if (ch == '9')
-    ch = '0';
-  else
-    ch = static_cast<char>(ch + 1);
-  return ch == '0';
-}
-
-void advance_dest(SplitterState& s) {
-  if (s.DEST.compare(5, 3, "999") == 0) {
-    s.names_used_up = true;
-    return;
-  }
-  if (UPDATE(s.DEST[7]) && UPDATE(s.DEST[6])) UPDATE(s.DEST[5]);
-}
-
 namespace {
 
-// True when name is an existing file that is the library itself (a link
-// to it included): writing it would destroy the library.
-bool is_the_library(const std::string& name, const struct stat& library) {
-  struct stat st {};
-  return ::stat(name.c_str(), &st) == 0 && st.st_dev == library.st_dev && st.st_ino == library.st_ino;
-}
-
-// Writes the sprite to DEST; sets ERROR and returns false on failure.
-bool write_sprite_file(SplitterState& s, std::uint32_t length, const struct stat& library) {
-  if (is_the_library(s.DEST, library)) {
-    s.ERROR = ERR_FILEIO;
-    return false;
-  }
-  int fd = ::open(s.DEST.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    s.ERROR = ERR_FILEIO;
-    return false;
-  }
-  if (!platform::write_all(fd, s.BUFFER.get(), length)) {
-    // The file keeps what was stored.
-    ::close(fd);
-    s.ERROR = ERR_DISKFULL;
-    return false;
-  }
-  if (::close(fd) != 0) {
-    s.ERROR = ERR_FILEIO;
-    return false;
-  }
-  return true;
+SpriteRead read_next(int f, std::uint8_t* buffer) {
+  SpriteRead r;
+  r.outcome = sprite::read_header(f, buffer, r.header);
+  r.whole = r.outcome == sprite::HeaderOutcome::header && sprite::read_sprite_data(f, r.header, buffer);
+  return r;
 }
 
 }  // namespace
@@ -88,36 +47,21 @@ std::uint32_t SPLITSPRITES(SplitterState& s, const char* name) {
   }
   struct stat library {};
   ::fstat(f, &library);
+  if (S_ISREG(library.st_mode)) {
+    count = split_regular_file(s, f, library, s.writers);
+    ::close(f);
+    return count;
+  }
+  // Any other file is read as a stream: one sprite after the other.
   std::uint8_t* buffer = s.BUFFER.get();
-  sprite::SpriteHeader header;
   for (;;) {
-    sprite::HeaderOutcome outcome = sprite::read_header(f, buffer, header);
-    if (outcome == sprite::HeaderOutcome::end_of_file) {
-      write_line(s.out, "Done, extracted " + std::to_string(count) + " sprites");
+    const SpriteRead r = read_next(f, buffer);
+    if (!take_read(s, r, count)) break;
+    const std::uint8_t error = write_sprite_file(s.DEST, buffer, r.header.SPRITELENGTH, library);
+    if (error != ERR_NONE) {
+      s.ERROR = error;
       break;
     }
-    // After KOVEN999.COD no file name is left, so no progress line names
-    // one; what follows is still read first, so that stray bytes give
-    // their own error and only a real sprite the lack of names.
-    if (!s.names_used_up) write_line(s.out, "...working on sprite " + s.DEST);
-    if (outcome == sprite::HeaderOutcome::read_failure) {
-      s.ERROR = ERR_FILEIO;
-      break;
-    }
-    if (outcome == sprite::HeaderOutcome::not_a_sprite) {
-      s.ERROR = ERR_NOSPRITE;
-      break;
-    }
-    if (s.names_used_up) {
-      // A 1001st sprite, unless the file ends inside it.
-      s.ERROR = sprite::read_sprite_data(f, header, buffer) ? ERR_TOOMANYSPRITES : ERR_FILEIO;
-      break;
-    }
-    if (!sprite::read_sprite_data(f, header, buffer)) {
-      s.ERROR = ERR_FILEIO;
-      break;
-    }
-    if (!write_sprite_file(s, header.SPRITELENGTH, library)) break;
     ++count;
     advance_dest(s);
   }

@@ -52,8 +52,14 @@ TEST(KovenFileFaults, EveryFaultIsReportedAndTheLibraryStays) {
   const std::string closeFailed = "Runtime error 101 at close of standard output\r\n";
   const std::vector<FaultCase> cases = {
       {"library below a regular file", {"plain.txt/x"}, {}, {}, 2, io, io, {}},
-      {"library cannot be read", {"L.LIB"}, {"enable name=posix/io/rw/read,failinfo=5"}, {}, 2, progress(0, 1) + io,
-       io, {}},
+      {"library cannot be read",
+       {"L.LIB"},
+       {"enable name=posix/io/rw/read,failinfo=5", "enable name=posix/io/rw/pread,failinfo=5"},
+       {},
+       2,
+       progress(0, 1) + io,
+       io,
+       {}},
       {"sprite file below a regular file", {"L.LIB"}, {}, {{dest(0), "plain.txt/x"}}, 2, progress(0, 1) + io, io, {}},
       {"disk full at the first sprite", {"L.LIB"}, {}, {{dest(0), "/dev/full"}}, 7, progress(0, 1) + full, full, {}},
       {"disk full at a later sprite", {"L.LIB"}, {}, {{dest(1), "/dev/full"}}, 7, progress(0, 2), full,

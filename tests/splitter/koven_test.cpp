@@ -2,10 +2,15 @@
 // directory; whole outputs and every written file are compared.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "tests/sprite/run_support.h"
 #include "tests/splitter/koven_texts.h"
@@ -63,6 +68,36 @@ TEST(Koven, ASpriteFileGivesOneCopyAndTheLibraryMayLieElsewhere) {
   RunResult r = koven(dir, {"lib/HERO.COD"});
   EXPECT_EQ(kBanner + progress(0, 1) + "Done, extracted 1 sprites\r\n", r.out);
   EXPECT_EQ(hero, sprite_test::read_bytes(dir.file(dest(0))));
+}
+
+// A library that is no regular file is read as a stream, one sprite after
+// the other: the same files and lines.
+TEST(Koven, ALibraryFromAPipeIsSplitAsOneFromAFile) {
+  const Bytes content = library({"hero", "max", "3x2*70"});
+  ScratchDir dir;
+  ASSERT_EQ(0, ::mkfifo(dir.file("L.LIB").c_str(), 0600));
+  std::thread feed([&dir, &content] {
+    const int fd = ::open(dir.file("L.LIB").c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    for (std::size_t at = 0; at < content.size();) {
+      const ssize_t n = ::write(fd, content.data() + at, content.size() - at);
+      if (n <= 0) break;
+      at += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+  });
+  RunResult r = koven(dir, {"L.LIB"});
+  feed.join();
+  ScratchDir fromFile;
+  sprite_test::write_bytes(fromFile.file("L.LIB"), content);
+  RunResult expected = koven(fromFile, {"L.LIB"});
+  EXPECT_EQ(0, r.exit_code);
+  EXPECT_EQ(kBanner + progress(0, 72) + "Done, extracted 72 sprites\r\n", r.out);
+  EXPECT_EQ(expected.out, r.out);
+  ASSERT_EQ(72u, written_files(dir).size());
+  for (const std::string& name : written_files(fromFile)) {
+    EXPECT_EQ(sprite_test::read_bytes(fromFile.file(name)), sprite_test::read_bytes(dir.file(name))) << name;
+  }
 }
 
 TEST(Koven, UsageForAnyNumberOfParametersButOne) {
@@ -174,6 +209,26 @@ TEST(Koven, AShortWriteIsDiskFullAndKeepsWhatWasStored) {
     ASSERT_EQ(static_cast<std::size_t>(c.failing + 1), written_files(dir).size());
     EXPECT_EQ(Bytes(big.begin(), big.begin() + 1000), sprite_test::read_bytes(dir.file(dest(c.failing))));
   }
+}
+
+// A library of some size is written by two threads where the machine has
+// two processors: the sprites behind the one the disk fills at may have
+// been written already, and are gone again; the failing one is written in
+// its turn, keeping what its turn stores.
+TEST(Koven, ADiskThatFillsLeavesNothingBehindTheFailingSprite) {
+  const Bytes hero = library({"hero"}), big = library({"max"});
+  const Bytes content = library({"hero*60"}) + big + library({"hero*40"});
+  ScratchDir dir;
+  sprite_test::write_bytes(dir.file("L.LIB"), content);
+  RunOptions o;
+  o.file_limit = 3000;  // above the progress lines, below the big sprite
+  RunResult r = koven(dir, {"L.LIB"}, o);
+  EXPECT_EQ(7, r.exit_code);
+  EXPECT_EQ("*** Error: Fileerror: Disk full\r\n", r.err);
+  EXPECT_EQ(kBanner + progress(0, 61), r.out);
+  ASSERT_EQ(61u, written_files(dir).size());
+  EXPECT_EQ(hero, sprite_test::read_bytes(dir.file(dest(59))));
+  EXPECT_EQ(Bytes(big.begin(), big.begin() + 3000), sprite_test::read_bytes(dir.file(dest(60))));
 }
 
 TEST(Koven, AFileThatCannotBeCreatedIsAnIOError) {
