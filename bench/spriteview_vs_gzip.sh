@@ -15,6 +15,8 @@ run_gzip() { gzip -6 -c "$lib" >/dev/null; }
 read -r v g r <<<"$(median_pairs "${PAIRS:-7}" run_view run_gzip prepare)"
 echo "spriteview --png: ${v} ms, gzip -6: ${g} ms (medians)"
 echo "ratio spriteview/gzip: $r (median of the runs' ratios; goal: at most 0.9)"
+prepare
+run_view
 echo "PNG files: $(ls "$work/png" | wc -l), $(du -sb "$work/png" | cut -f1) bytes"
 rm -rf "$work/png"
 echo "spriteview peak memory: $(peak_kb "$bin/spriteview" --png "$work/png" "$lib") KB  (goal: under 8192)"

@@ -27,12 +27,18 @@ void on_png_error(png_structp png, png_const_charp message) {
 
 void on_png_warning(png_structp, png_const_charp) {}
 
-// The row of shown pixels for source line y.
+// The row of shown pixels for source line y: plane by plane, each plane's
+// bytes of the line one after the other (a missing pixel is colour 0).
 void fill_row(png_bytep row, const SpritePicture& picture, std::uint32_t y, std::uint32_t scale) {
-  for (std::uint32_t x = 0; x < picture.width; ++x) {
-    const int pixel = pixel_at(picture, x, y);
-    const png_byte index = pixel == MISSING ? 0 : static_cast<png_byte>(pixel);
-    std::memset(row + static_cast<std::size_t>(x) * scale, index, scale);
+  for (std::uint32_t plane = 0; plane < 4; ++plane) {
+    const std::uint64_t first = picture.planes[plane] + static_cast<std::uint64_t>(y) * picture.groups;
+    for (std::uint32_t g = 0; g < picture.groups; ++g) {
+      const std::uint64_t at = first + g;
+      const png_byte index = at < picture.length ? picture.sprite[at] : 0;
+      png_bytep to = row + (static_cast<std::size_t>(4) * g + plane) * scale;
+      if (scale == 1) *to = index;
+      else std::memset(to, index, scale);
+    }
   }
 }
 
