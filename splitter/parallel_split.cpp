@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -138,6 +139,7 @@ JobResult run_job(Jobs& jobs, std::uint32_t k, bool inTurn, std::uint8_t* buffer
     std::unique_lock<std::mutex> hold(jobs.lock);
     jobs.turn.wait(hold, [&jobs, k] { return jobs.committed == k || jobs.stopped; });
     if (jobs.stopped) return JobResult{};
+    r.ahead = false;
   }
   r.done = true;
   r.error = write_sprite_file(dest, buffer, spot.length, *jobs.library);
