@@ -145,6 +145,11 @@ printf 'Dja\nEyes\nXno\n' >"$dicts/wrong_mark.dic"
 printf 'D%s\nE%s\n' "$(printf 'W%.0s' $(seq 2000))" "$(printf 'w%.0s' $(seq 2000))" >"$dicts/long_line.dic"
 printf 'D%s   \nEx\nD%s\nEy\n' "$(printf 'W%.0s' $(seq 2000))" "$(printf 'V%.0s' $(seq 2001))" >"$dicts/too_long.dic"
 for n in $(seq 1 2900); do printf 'DSatz Nummer %d hier\r\nEsentence number %d\r\n' "$n" "$n"; done >"$dicts/nearly_full.dic"
+# A dictionary appended to itself twice: the second copy the same, the
+# third with a changed translation and LF line ends from its middle on.
+for n in $(seq 1 300); do printf 'DWort %d\r\nEword %d\r\n' "$n" "$n"; done >"$dicts/copy.part"
+{ cat "$dicts/copy.part" "$dicts/copy.part"; sed '150s/\r$/!\r/; 400,$s/\r$//' "$dicts/copy.part"; } >"$dicts/repeated.dic"
+rm "$dicts/copy.part"
 
 # Code pages: German text in each of the three, with and without a byte
 # order mark, box frames of code page 437, and broken UTF-8.
