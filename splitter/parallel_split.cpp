@@ -82,7 +82,8 @@ LibraryWalk walk_library(int f, const struct stat& library, std::uint8_t* buffer
     if (walk.sprites.size() == kFileNames || offset + r.header.SPRITELENGTH > library.st_size) {
       // No name left for it, or the file ends inside it: read as the one
       // by one splitting reads it, to tell which.
-      r.whole = rest == 0 || pread_fully(f, buffer + sprite::KOPF, rest, offset + sprite::KOPF) == static_cast<long>(rest);
+      r.whole =
+          rest == 0 || pread_fully(f, buffer + sprite::KOPF, rest, offset + sprite::KOPF) == static_cast<long>(rest);
       if (walk.sprites.size() == kFileNames || !r.whole) return walk;
     }
     walk.sprites.push_back({offset, r.header.SPRITELENGTH});

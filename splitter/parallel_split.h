@@ -19,9 +19,8 @@ namespace splitter {
 
 // Splits the library open as f (a regular file, described by library) with
 // writers threads, one or two (0: two for a library of some size where the
-// machine has two processors, else one);
-// returns the number of sprite files written completely and sets ERROR as
-// the one by one splitting would.
+// machine has two processors, else one); returns the number of sprite files
+// written completely and sets ERROR as the one by one splitting would.
 std::uint32_t split_regular_file(SplitterState& s, int f, const struct stat& library, int writers);
 
 }  // namespace splitter

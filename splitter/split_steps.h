@@ -45,7 +45,6 @@ bool UPDATE(char& ch);
 // number would wrap from 999 back to 000 (DEST is then left at 999).
 void advance_dest(SplitterState& s);
 
-
 // A sprite read from the library, or what stopped its reading.
 struct SpriteRead {
   sprite::HeaderOutcome outcome = sprite::HeaderOutcome::end_of_file;

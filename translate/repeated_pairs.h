@@ -11,9 +11,9 @@
 // and CR LF or LF is exactly a line whose phrase is that text.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 
 #include "translate/phrase_index.h"
