@@ -1,6 +1,5 @@
 #include "splitter/parallel_split.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -27,22 +26,6 @@ constexpr std::uint32_t kFileNames = 1000;  // KOVEN000.COD to KOVEN999.COD
 constexpr std::size_t kSharedSprites = 64;
 constexpr std::uint64_t kSharedBytes = 1 << 20;
 
-// Reads until count bytes from offset arrived, the file ended or a read
-// failed: the bytes read, or -1 after a failure.
-long pread_fully(int f, std::uint8_t* to, std::uint32_t count, off_t offset) {
-  std::uint32_t got = 0;
-  while (got < count) {
-    const ssize_t n = ::pread(f, to + got, count - got, offset + got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (n == 0) break;
-    got += static_cast<std::uint32_t>(n);
-  }
-  return got;
-}
-
 // Where a whole sprite stands in the library.
 struct SpriteSpot {
   off_t offset = 0;
@@ -63,27 +46,12 @@ LibraryWalk walk_library(int f, const struct stat& library, std::uint8_t* buffer
   off_t offset = 0;
   for (;;) {
     SpriteRead& r = walk.end;
-    const long n = pread_fully(f, buffer, sprite::KOPF, offset);
-    if (n == 0) {
-      r.outcome = sprite::HeaderOutcome::end_of_file;
-      return walk;
-    }
-    if (n != static_cast<long>(sprite::KOPF)) {
-      r.outcome = sprite::HeaderOutcome::read_failure;
-      return walk;
-    }
-    r.header = sprite::decode_header(buffer);
-    if (!sprite::is_sprite(r.header)) {
-      r.outcome = sprite::HeaderOutcome::not_a_sprite;
-      return walk;
-    }
-    r.outcome = sprite::HeaderOutcome::header;
-    const std::uint32_t rest = r.header.SPRITELENGTH - sprite::KOPF;
+    r.outcome = sprite::read_header(f, buffer, r.header, offset);
+    if (r.outcome != sprite::HeaderOutcome::header) return walk;
     if (walk.sprites.size() == kFileNames || offset + r.header.SPRITELENGTH > library.st_size) {
       // No name left for it, or the file ends inside it: read as the one
       // by one splitting reads it, to tell which.
-      r.whole =
-          rest == 0 || pread_fully(f, buffer + sprite::KOPF, rest, offset + sprite::KOPF) == static_cast<long>(rest);
+      r.whole = sprite::read_sprite_data(f, r.header, buffer, offset);
       if (walk.sprites.size() == kFileNames || !r.whole) return walk;
     }
     walk.sprites.push_back({offset, r.header.SPRITELENGTH});
@@ -120,7 +88,7 @@ JobResult run_job(Jobs& jobs, std::uint32_t k, bool inTurn, std::uint8_t* buffer
   JobResult r;
   r.ahead = !inTurn;
   const SpriteSpot& spot = jobs.walk->sprites[k];
-  if (pread_fully(jobs.f, buffer, spot.length, spot.offset) != static_cast<long>(spot.length)) {
+  if (sprite::read_fully(jobs.f, buffer, spot.length, spot.offset) != static_cast<long>(spot.length)) {
     r.done = true;
     r.error = ERR_FILEIO;
     return r;
@@ -147,16 +115,21 @@ JobResult run_job(Jobs& jobs, std::uint32_t k, bool inTurn, std::uint8_t* buffer
   return r;
 }
 
+// Shows the line of the sprite for DEST, one read whole.
+void show_line(SplitterState& s, std::uint32_t count) {
+  SpriteRead whole;
+  whole.outcome = sprite::HeaderOutcome::header;
+  whole.whole = true;
+  take_read(s, whole, count);
+}
+
 // Shows the sprites whose results came, in order, with lock held: each
 // one's line, then its count, or the stop at the first that failed.
 void commit(Jobs& jobs) {
   SplitterState& s = *jobs.s;
   const std::uint32_t total = static_cast<std::uint32_t>(jobs.results.size());
   while (!jobs.stopped && jobs.committed < total && jobs.results[jobs.committed].done) {
-    SpriteRead whole;
-    whole.outcome = sprite::HeaderOutcome::header;
-    whole.whole = true;
-    take_read(s, whole, jobs.count);  // the line; the sprite is whole
+    show_line(s, jobs.count);
     if (jobs.results[jobs.committed].error != ERR_NONE) {
       jobs.stopped = true;
       return;
@@ -242,10 +215,7 @@ std::uint32_t split_regular_file(SplitterState& s, int f, const struct stat& lib
       ++jobs.count;
       advance_dest(s);
       if (k + 1 == walk.sprites.size()) break;
-      SpriteRead whole;
-      whole.outcome = sprite::HeaderOutcome::header;
-      whole.whole = true;
-      take_read(s, whole, jobs.count);
+      show_line(s, jobs.count);
       r = run_job(jobs, k + 1, true, buffer);
     }
   }

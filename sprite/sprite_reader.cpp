@@ -39,10 +39,10 @@ int open_sprite_file(const char* name) {
   return fd;
 }
 
-long read_fully(int fd, std::uint8_t* to, std::uint32_t count) {
+long read_fully(int fd, std::uint8_t* to, std::uint32_t count, off_t at) {
   std::uint32_t got = 0;
   while (got < count) {
-    ssize_t n = ::read(fd, to + got, count - got);
+    ssize_t n = at < 0 ? ::read(fd, to + got, count - got) : ::pread(fd, to + got, count - got, at + got);
     if (n < 0) {
       if (errno == EINTR) continue;
       return -1;
@@ -53,18 +53,18 @@ long read_fully(int fd, std::uint8_t* to, std::uint32_t count) {
   return got;
 }
 
-HeaderOutcome read_header(int fd, std::uint8_t* buffer, SpriteHeader& header) {
-  long n = read_fully(fd, buffer, KOPF);
+HeaderOutcome read_header(int fd, std::uint8_t* buffer, SpriteHeader& header, off_t at) {
+  long n = read_fully(fd, buffer, KOPF, at);
   if (n == 0) return HeaderOutcome::end_of_file;
   if (n != static_cast<long>(KOPF)) return HeaderOutcome::read_failure;
   header = decode_header(buffer);
   return is_sprite(header) ? HeaderOutcome::header : HeaderOutcome::not_a_sprite;
 }
 
-bool read_sprite_data(int fd, const SpriteHeader& header, std::uint8_t* buffer) {
+bool read_sprite_data(int fd, const SpriteHeader& header, std::uint8_t* buffer, off_t at) {
   std::uint32_t rest = header.SPRITELENGTH - KOPF;
   if (rest == 0) return true;
-  return read_fully(fd, buffer + KOPF, rest) == static_cast<long>(rest);
+  return read_fully(fd, buffer + KOPF, rest, at < 0 ? at : at + KOPF) == static_cast<long>(rest);
 }
 
 HeaderOutcome read_sprite(int fd, std::uint8_t* buffer, SpriteHeader& header) {

@@ -2,6 +2,8 @@
 // header first, then the rest of the sprite in one piece.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 
 #include "sprite/sprite_header.h"
@@ -20,12 +22,15 @@ enum class HeaderOutcome {
 int open_sprite_file(const char* name);
 
 // Reads the next header into buffer[0 .. KOPF-1] and decodes it. The end of
-// the file before the first byte of a header is end_of_file.
-HeaderOutcome read_header(int fd, std::uint8_t* buffer, SpriteHeader& header);
+// the file before the first byte of a header is end_of_file. With at (0 or
+// more) the header is the one at that offset of the file, whose position
+// stays.
+HeaderOutcome read_header(int fd, std::uint8_t* buffer, SpriteHeader& header, off_t at = -1);
 
 // Reads the remaining SPRITELENGTH - KOPF bytes of the sprite into
-// buffer[KOPF ...]. False when the read fails or the file ends first.
-bool read_sprite_data(int fd, const SpriteHeader& header, std::uint8_t* buffer);
+// buffer[KOPF ...]. False when the read fails or the file ends first. With
+// at, the sprite is the one whose header stands at that offset.
+bool read_sprite_data(int fd, const SpriteHeader& header, std::uint8_t* buffer, off_t at = -1);
 
 // Both steps: the header, then the rest of the sprite, into a buffer of
 // SPRITE_BUFFER_SIZE bytes. header means that the whole sprite stands in
@@ -35,7 +40,8 @@ bool read_sprite_data(int fd, const SpriteHeader& header, std::uint8_t* buffer);
 HeaderOutcome read_sprite(int fd, std::uint8_t* buffer, SpriteHeader& header);
 
 // Reads until count bytes arrived, the file ended or a read failed; returns
-// the number of bytes read, or -1 after a failure.
-long read_fully(int fd, std::uint8_t* to, std::uint32_t count);
+// the number of bytes read, or -1 after a failure. With at (0 or more) the
+// bytes are those from that offset of the file, whose position stays.
+long read_fully(int fd, std::uint8_t* to, std::uint32_t count, off_t at = -1);
 
 }  // namespace sprite
